@@ -1,6 +1,8 @@
 #include "profiles/catalogue.h"
 #include "profiles/profile_loader.h"
 
+#include <QDomDocument>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
@@ -39,6 +41,49 @@ void checkCurrent(const char *what, const SettingList &list)
     QVERIFY2(list.current >= 0 && list.current < list.items.size(), what);
 }
 
+// The item a default value is written to name: the loader matches it as a substring,
+// so a later item containing it would be picked instead.
+QString namedItem(const QString &tag, const QString &value)
+{
+    if (tag == "frame_rate")
+        return value == "Auto" ? value : value + "fps";
+    if (tag == "channels")
+        return value == "1" ? "Mono" : value == "2" ? "Stereo" : value;
+    return value;
+}
+
+void checkDefaults(const QString &path, const LoadedProfile &p)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    QVERIFY(document.setContent(&file));
+    struct Side
+    {
+        const char *codecTag;
+        int entry;
+        QList<QPair<QString, const SettingList *>> lists;
+    };
+    const Side sides[] = {
+        {"vcodec", p.videoEntryIndex, {{"size", &p.vsize}, {"bitrate", &p.vbitrate}, {"frame_rate", &p.vframeRate}}},
+        {"acodec", p.audioEntryIndex, {{"sample_rate", &p.asampleRate}, {"bitrate", &p.abitrate}, {"channels", &p.achannels}}},
+    };
+    for (const Side &side : sides) {
+        const QDomElement codec = document.documentElement().firstChildElement(side.codecTag);
+        QDomElement entry = codec.firstChildElement();
+        for (int i = 0; i < side.entry; ++i)
+            entry = entry.nextSiblingElement();
+        for (const auto &list : side.lists) {
+            if (list.second->items.isEmpty())
+                continue;
+            const QString value = entry.firstChildElement(list.first).text();
+            QVERIFY2(list.second->items.at(list.second->current) == namedItem(list.first, value),
+                     qPrintable(QStringLiteral("%1 default %2 picks %3")
+                                    .arg(list.first, value, list.second->items.at(list.second->current))));
+        }
+    }
+}
+
 } // namespace
 
 class ProfileDataTest final : public QObject
@@ -66,8 +111,10 @@ void ProfileDataTest::everyProfile()
     QFETCH(QString, file);
     QFETCH(QString, label);
 
-    const LoadedProfile p = profiles::readProfileFile(QStringLiteral(ZV_PROGRAM_DIR "/profile/") + file);
+    const QString path = QStringLiteral(ZV_PROGRAM_DIR "/profile/") + file;
+    const LoadedProfile p = profiles::readProfileFile(path);
     QVERIFY2(p.loaded, qPrintable(p.error));
+    checkDefaults(path, p);
 
     // Audio: every format has it.
     for (const SettingList *list : {&p.acodec, &p.asampleRate, &p.abitrate, &p.achannels})
