@@ -161,6 +161,13 @@ QString editScript(const PluginPaths &plugins, const ScriptInputs &in, const Edi
     return out.text;
 }
 
+QStringList defaultEditList(const QString &sourcePath, const QString &scriptPath,
+                            const QString &watermarkPath)
+{
+    return {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), sourcePath, scriptPath,
+            watermarkPath};
+}
+
 bool writeScript(const QString &path, const QString &text)
 {
     QFile file(path);

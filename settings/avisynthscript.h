@@ -47,6 +47,11 @@ QString defaultScript(const PluginPaths &plugins, const ScriptInputs &in);
 // The script written when an edit answer is applied.
 QString editScript(const PluginPaths &plugins, const ScriptInputs &in, const EditInputs &edit);
 
+// A new row's edit list: neutral effects ("1", "0", "1"), its source, its script
+// and its watermark picture.
+QStringList defaultEditList(const QString &sourcePath, const QString &scriptPath,
+                            const QString &watermarkPath);
+
 // Writes a script file (truncating); false when it cannot be written.
 bool writeScript(const QString &path, const QString &text);
 

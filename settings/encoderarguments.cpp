@@ -1,6 +1,9 @@
 #include "settings/encoderarguments.h"
 
+#include "queue/jobrow.h"
 #include "settings/codectables.h"
+
+#include <QTreeWidgetItem>
 
 namespace {
 
@@ -123,4 +126,20 @@ BuiltArguments buildEncoderArguments(const SettingsSnapshot &settings, const Arg
     built.achannelsItems = settings.achannels.items;
     built.profileDetailsItems = settings.profileDetails.items;
     return built;
+}
+
+void storeBuiltArguments(QTreeWidgetItem &row, const BuiltArguments &built)
+{
+    row.setData(NameColumn, EncoderArgsRole, built.args);
+    row.setData(NameColumn, ComboIndexesRole, built.comboIndexes);
+    row.setData(NameColumn, VcodecItemsRole, built.vcodecItems);
+    row.setData(NameColumn, VSizeItemsRole, built.vsizeItems);
+    row.setData(NameColumn, VBitrateItemsRole, built.vbitrateItems);
+    row.setData(NameColumn, VframeRateItemsRole, built.vframeRateItems);
+    row.setData(NameColumn, VaspectItemsRole, built.vaspectItems);
+    row.setData(NameColumn, AcodecItemsRole, built.acodecItems);
+    row.setData(NameColumn, ASamplerateItemsRole, built.asampleRateItems);
+    row.setData(NameColumn, ABitrateItemsRole, built.abitrateItems);
+    row.setData(NameColumn, AChannelsItemsRole, built.achannelsItems);
+    row.setData(NameColumn, ProfileDetailsItemsRole, built.profileDetailsItems);
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTreeWidgetItem;
+
 // Everything of a row that its argument list is built from, besides the settings.
 struct ArgumentSources
 {
@@ -41,3 +43,6 @@ BuiltArguments buildEncoderArguments(const SettingsSnapshot &settings, const Arg
 
 // "-ac" value for a channels choice: "1" Mono, "2" Stereo, "6" 5.1, "" otherwise.
 QString channelCountFor(const QString &channelsText);
+
+// Stores a build in a row: the argument list, the indices and the ten item lists.
+void storeBuiltArguments(QTreeWidgetItem &row, const BuiltArguments &built);

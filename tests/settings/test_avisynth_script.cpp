@@ -222,6 +222,8 @@ void TestAvisynthScript::scriptNumbers()
     QCOMPARE(first.scriptPath, tmp + "/avsifile0.avs");
     QCOMPARE(first.watermarkPath, tmp + "/avsifile0.png");
     QVERIFY(QFile::exists(first.scriptPath));
+    QCOMPARE(defaultEditList("/m/a.avi", first.scriptPath, first.watermarkPath),
+             (QStringList{"1", "0", "1", "/m/a.avi", tmp + "/avsifile0.avs", tmp + "/avsifile0.png"}));
     QCOMPARE(numbers.reserve().scriptPath, tmp + "/avsifile1.avs");
 
     // Another writer took number 2 meanwhile: it is skipped, never shared.

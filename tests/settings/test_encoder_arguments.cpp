@@ -1,5 +1,8 @@
 #include "settings/codectables.h"
 #include "settings/encoderarguments.h"
+#include "queue/jobrow.h"
+
+#include <QTreeWidgetItem>
 
 #include <QtTest>
 
@@ -63,6 +66,7 @@ private slots:
     void arguments();
     void indexesAndItems();
     void xvidTurnsAspect();
+    void storedInRow();
     void sourcePath_data();
     void sourcePath();
 };
@@ -218,6 +222,19 @@ void TestEncoderArguments::xvidTurnsAspect()
     noAspect.vaspect = ComboState{};
     built = buildEncoderArguments(noAspect, {"/m/a.avi", "", "/o/a.avi", {}});
     QCOMPARE(built.comboIndexes.at(6), QStringLiteral("-1"));
+}
+
+void TestEncoderArguments::storedInRow()
+{
+    const BuiltArguments built = buildEncoderArguments(mp4Settings(), {"/m/a.avi", "", "/o/a.mp4", {}});
+    QTreeWidgetItem row;
+    storeBuiltArguments(row, built);
+    QCOMPARE(row.data(NameColumn, 32).toStringList(), built.args);
+    QCOMPARE(row.data(NameColumn, 33).toStringList(), built.comboIndexes);
+    QCOMPARE(row.data(NameColumn, 34).toStringList(), mp4Settings().vcodec.items);
+    QCOMPARE(row.data(NameColumn, 42).toStringList(), mp4Settings().achannels.items);
+    QCOMPARE(row.data(NameColumn, 43).toStringList(), mp4Settings().profileDetails.items);
+    QVERIFY(!row.data(NameColumn, EditListRole).isValid());
 }
 
 void TestEncoderArguments::sourcePath_data()
