@@ -57,6 +57,23 @@ bool isUsableRatio(double ratio)
     return std::isfinite(ratio) && ratio > 0.0;
 }
 
+// The text after the first "," that ends a field: a comma inside parentheses, as
+// in "yuv420p(tv, bt709)", belongs to its field.
+QString afterFieldComma(const QString &s)
+{
+    int depth = 0;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')') && depth > 0)
+            --depth;
+        else if (c == QLatin1Char(',') && depth == 0)
+            return s.mid(i + 1);
+    }
+    return afterFirst(s, QStringLiteral(","));
+}
+
 void parseVideo(const QString &fromVideo, ProbeFacts &facts)
 {
     // Frame rate: the number just before the last "tbr" of the stream's first 130 characters.
@@ -72,7 +89,7 @@ void parseVideo(const QString &fromVideo, ProbeFacts &facts)
     facts.videoCodec = beforeFirst(afterMarker, QStringLiteral(",")).simplified();
 
     // Frame size: the third field; the display ratio from "DAR a:b" when a "[" follows.
-    QString size = afterFirst(afterFirst(afterMarker, QStringLiteral(",")), QStringLiteral(","));
+    QString size = afterFieldComma(afterFieldComma(afterMarker));
     double ratio = 0.0;
     if (size.contains(QLatin1Char('['))) {
         QString dar = afterLast(size, QStringLiteral("DAR"));

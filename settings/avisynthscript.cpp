@@ -168,6 +168,42 @@ QStringList defaultEditList(const QString &sourcePath, const QString &scriptPath
             watermarkPath};
 }
 
+QStringList rewriteUserParameters(QStringList lines, const QString &targetSize,
+                                  const QString &channelsText, const QString &sampleRateText)
+{
+    const int marker = lines.indexOf(QStringLiteral("#User parameters"));
+    if (marker < 0 || lines.size() - marker - 1 < 5)
+        return lines;
+    const QStringList size = targetSize.split(QLatin1Char('x'));
+    lines[marker + 1] = QStringLiteral("OutputWidth = %1/4*4").arg(size.value(0));
+    lines[marker + 2] = QStringLiteral("OutputHeight = %1/2*2").arg(size.value(1));
+    const QString channels = channelsText == QLatin1String("Mono")     ? QStringLiteral("1")
+                             : channelsText == QLatin1String("Stereo") ? QStringLiteral("2")
+                             : channelsText == QLatin1String("5.1")    ? QStringLiteral("6")
+                                                                        : QString();
+    if (!channels.isEmpty())
+        lines[marker + 4] = QStringLiteral("OutputChannels = %1").arg(channels);
+    lines[marker + 5] = QStringLiteral("OutputSamplesPerSec = %1").arg(sampleRateText.toInt());
+    return lines;
+}
+
+bool rewriteUserParametersFile(const QString &path, const QString &targetSize,
+                               const QString &channelsText, const QString &sampleRateText)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QString text = QTextStream(&file).readAll();
+    file.close();
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QStringList rewritten = rewriteUserParameters(lines, targetSize, channelsText, sampleRateText);
+    if (rewritten == lines)
+        return true;
+    return writeScript(path, rewritten.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
 bool writeScript(const QString &path, const QString &text)
 {
     QFile file(path);

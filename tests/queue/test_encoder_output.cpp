@@ -46,6 +46,7 @@ private slots:
     void probeFlags_data();
     void probeFlags();
     void applyReplacesEveryFact();
+    void truncatedDescriptions();
     void secondsToClock_data();
     void secondsToClock();
     void clockToSeconds_data();
@@ -84,6 +85,13 @@ void TestEncoderOutput::probe_data()
         << description(stdDuration, "h264, yuv420p, 1920x1080 [PAR 1:1 DAR 16:9], 9000 kb/s, 120 tbr",
                        stdAudio)
         << QStringList{"00:01:23", "83", "83.4", "1234", "h264", "1920x1080", "1.778", "120", "mp3", "128"};
+    QTest::newRow("pixel format with details")
+        << description("00:00:10.00, start: 0.000000, bitrate: 1205 kb/s",
+                       "h264 (High) (avc1 / 0x31637661), yuv420p(tv, bt709, progressive), 1280x720 "
+                       "[SAR 1:1 DAR 16:9], 1000 kb/s, 25 fps, 25 tbr, 12800 tbn (default)",
+                       "aac (LC) (mp4a / 0x6134706D), 44100 Hz, stereo, fltp, 128 kb/s (default)")
+        << QStringList{"00:00:10", "10", "10", "1205", "h264 (High) (avc1 / 0x31637661)", "1280x720", "1.778",
+                       "25", "aac (LC) (mp4a / 0x6134706D)", "128"};
     QTest::newRow("no PAR DAR")
         << description(stdDuration, "mpeg4, yuv420p, 640x480, 25 tbr", stdAudio)
         << QStringList{"00:01:23", "83", "83.4", "1234", "mpeg4", "640x480", "1.333", "25", "mp3", "128"};
@@ -165,6 +173,20 @@ void TestEncoderOutput::applyReplacesEveryFact()
     QCOMPARE(record.fileName, QStringLiteral("b.wav"));
     QCOMPARE(record.formatLabel, QStringLiteral("MP3"));
     QCOMPARE(record.outputName, QStringLiteral("b.mp3"));
+}
+
+void TestEncoderOutput::truncatedDescriptions()
+{
+    // Every cut-off piece of a description parses without harm, and a piece that
+    // ends before the duration line accepts nothing.
+    const QString full = description(stdDuration, "h264, yuv420p, 1280x720 [PAR 1:1 DAR 16:9], 25 tbr", stdAudio);
+    const int durationAt = full.indexOf("Duration:");
+    for (int n = 0; n <= full.size(); ++n) {
+        const ProbeFacts f = parseProbeDescription(full.left(n));
+        if (n < durationAt + 9)
+            QVERIFY(!f.hasVideo && !f.hasAudio);
+    }
+    QVERIFY(parseProbeDescription(full).hasVideo);
 }
 
 void TestEncoderOutput::secondsToClock_data()

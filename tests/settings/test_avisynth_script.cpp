@@ -79,6 +79,9 @@ private slots:
     void pluginLookup();
     void scriptNumbers();
     void writeScriptFile();
+    void userParameters_data();
+    void userParameters();
+    void userParametersFile();
 };
 
 void TestAvisynthScript::goldenForms()
@@ -251,6 +254,54 @@ void TestAvisynthScript::writeScriptFile()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("short\n"));
     QVERIFY(!writeScript(dir.path() + "/missing/x.avs", "x"));
+}
+
+void TestAvisynthScript::userParameters_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("channels");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QStringList>("lines"); // lines 6, 7, 9 and 10 afterwards
+    QTest::newRow("stereo") << "320x240" << "Stereo" << "44100"
+                            << QStringList{"OutputWidth = 320/4*4", "OutputHeight = 240/2*2", "OutputChannels = 2",
+                                           "OutputSamplesPerSec = 44100"};
+    QTest::newRow("5.1 by name") << "640x480" << "5.1" << "48000"
+                                 << QStringList{"OutputWidth = 640/4*4", "OutputHeight = 480/2*2",
+                                                "OutputChannels = 6", "OutputSamplesPerSec = 48000"};
+    QTest::newRow("other channels keep the line, rate not a number")
+        << "" << "2" << "Auto"
+        << QStringList{"OutputWidth = /4*4", "OutputHeight = /2*2", "OutputChannels = 3", "OutputSamplesPerSec = 0"};
+}
+
+void TestAvisynthScript::userParameters()
+{
+    QFETCH(QString, size);
+    QFETCH(QString, channels);
+    QFETCH(QString, rate);
+    QFETCH(QStringList, lines);
+    const QStringList before = defaultScript(programPlugins(), clipInputs()).split('\n');
+    const QStringList after = rewriteUserParameters(before, size, channels, rate);
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE((QStringList{after.at(5), after.at(6), after.at(8), after.at(9)}), lines);
+    for (int i : {0, 1, 2, 3, 4, 7, 10, 11, 13})
+        QCOMPARE(after.at(i), before.at(i));
+    const QStringList shortScript{"LoadPlugin(x)", "#User parameters", "a", "b", "c", "d"};
+    QCOMPARE(rewriteUserParameters(shortScript, size, channels, rate), shortScript);
+}
+
+void TestAvisynthScript::userParametersFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/avsifile0.avs";
+    QVERIFY(writeScript(path, defaultScript(programPlugins(), clipInputs())));
+    QVERIFY(rewriteUserParametersFile(path, "320x240", "Stereo", "44100"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(text.contains("\nOutputWidth = 320/4*4\nOutputHeight = 240/2*2\nOutputFrameRate = 21\n"
+                          "OutputChannels = 2\nOutputSamplesPerSec = 44100\n"));
+    QVERIFY(text.endsWith("return clip\n"));
+    QVERIFY(!rewriteUserParametersFile(dir.path() + "/missing.avs", "1x1", "Mono", "8000"));
 }
 
 QTEST_MAIN(TestAvisynthScript)
