@@ -1,0 +1,130 @@
+#include "queue/addingfiles.h"
+
+#include "queue/conversionjob.h"
+#include "queue/proberecord.h"
+#include "queue/sizeestimate.h"
+
+namespace addingfiles {
+
+namespace {
+
+const QString autoText = QStringLiteral("Auto");
+
+const char *const filterEntries[] = {
+    "All Files (*.*)",
+    "Videos (*.asf *.avi *.mov *.mp4 *.wmv *.flv *.mpg *.ts *.rmvb *.rm *.dat *.vob *.3gp)",
+    "Audios (*.mp3 *.mp2 *.ac3 *.wma *.wav *.m4a *.flac)",
+    "High Definition Video Files (*.ts *.mts *.m2ts)",
+    "MPEG2 Video Files (*.mpg *.mpeg)",
+    "MPEG4 Video Files (*.mp4 *.m4v)",
+    "AVI Files (*.avi)",
+    "Advanced Systems Format Files (*.asf)",
+    "Advance Media Video (*.amv)",
+    "Flash Video Format Files (*.flv)",
+    "Quick Time Files (*.mov)",
+    "Real Media Files (*.rm *.rmvb)",
+    "VCD Video Files (*.dat)",
+    "DVD Video Files (*.vob)",
+    "3GP Video Files (*.3gp *.3gp2)",
+    "Windows Media Video Files (*.wmv *.asf)",
+    "Matroska Video Files (*.mkv)",
+    "JVC Recorded MOD Video Files (*.mod)",
+    "TOD Video Files (*.tod)",
+};
+
+const char *const refusedExtensions[] = {"avs", "ifo", "ppm", "gif", "docx", "txt", "dll", "exe",
+                                         "",    "rar", "lib", "css", "qss", "jpg", "bmp", "png"};
+
+} // namespace
+
+QString openFilesFilter()
+{
+    QStringList entries;
+    for (const char *entry : filterEntries)
+        entries << QLatin1String(entry);
+    return entries.join(QLatin1Char('\n'));
+}
+
+QString preselectedFilter()
+{
+    return QStringLiteral("Matroska Video Files");
+}
+
+bool isRefusedExtension(const QString &lowerExt)
+{
+    for (const char *ext : refusedExtensions) {
+        if (lowerExt == QLatin1String(ext))
+            return true;
+    }
+    return false;
+}
+
+SourceParts splitSourcePath(const QString &path, const QString &previousFolder)
+{
+    SourceParts parts;
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    parts.fileName = path.mid(slash + 1);
+    const int dot = parts.fileName.lastIndexOf(QLatin1Char('.'));
+    parts.fileExt = dot < 0 ? QString() : parts.fileName.mid(dot + 1).toLower();
+    parts.sourceFolder = slash < 0 ? previousFolder : path.left(slash + 1);
+    return parts;
+}
+
+QString outputFolderFromBox(const QString &boxText)
+{
+    if (boxText.isEmpty() || boxText.endsWith(QLatin1Char('/')))
+        return boxText;
+    return boxText + QLatin1Char('/');
+}
+
+QString megabytesOfBytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / 1048576.0, 'f', 3);
+}
+
+QString targetAudioBitrateFor(const QString &abitrateText)
+{
+    if (abitrateText == autoText)
+        return QStringLiteral("64");
+    return sizeestimate::textBefore(abitrateText, QStringLiteral("K"));
+}
+
+void fillNewRow(ConversionJob &job, ProbeRecord &probe, const SettingsSnapshot &settings)
+{
+    job.setOriginal(SourceFormatRole, probe.fileExt);
+    job.setOriginal(SourceFrameSizeRole, probe.frameSize);
+    job.setOriginal(SourceVideoCodecRole, probe.videoCodec);
+    job.setOriginal(SourceAudioCodecRole, probe.audioCodec);
+    job.setOriginal(SourceFrameRateRole, probe.frameRate);
+    job.setOriginal(SourceBitrateRole, probe.totalBitrate);
+    job.setOriginal(SourceFileSizeRole, probe.fileSizeMB);
+    job.setOriginal(FormatLabelRole, probe.formatLabel);
+
+    probe.targetSize = settings.vsize.text == autoText ? probe.frameSize : settings.vsize.text;
+    probe.targetVideoCodec = settings.vcodec.text;
+    probe.targetAudioCodec = settings.acodec.text;
+    probe.targetFrameRate = settings.vframeRate.text == autoText
+                                ? probe.frameRate
+                                : sizeestimate::textBefore(settings.vframeRate.text, QStringLiteral("f"));
+    probe.targetVideoBitrate = settings.vbitrate.text == autoText
+                                   ? probe.totalBitrate
+                                   : sizeestimate::textBefore(settings.vbitrate.text, QStringLiteral("K"));
+    probe.targetAudioBitrate = targetAudioBitrateFor(settings.abitrate.text);
+    probe.estimatedSizeMB = sizeestimate::megabytesText(probe.durationSeconds, probe.targetVideoBitrate,
+                                                        probe.targetAudioBitrate);
+
+    job.setOriginal(TargetSizeRole, probe.targetSize);
+    job.setOriginal(TargetVideoCodecRole, probe.targetVideoCodec);
+    job.setOriginal(TargetAudioCodecRole, probe.targetAudioCodec);
+    job.setOriginal(TargetFrameRateRole, probe.targetFrameRate);
+    job.setOriginal(TargetVideoBitrateRole, probe.targetVideoBitrate);
+    job.setOriginal(EstimatedSizeRole, probe.estimatedSizeMB);
+    job.setText(SizeColumn, sizeestimate::columnText(probe.estimatedSizeMB));
+    job.setOriginal(DurationSecondsRole, probe.durationSeconds);
+    job.setOriginal(SourceAudioBitrateRole, probe.audioBitrate);
+    job.setOriginal(TargetAudioBitrateRole, probe.targetAudioBitrate);
+    job.setOriginal(DisplayRatioRole, probe.displayRatio);
+    job.setOriginal(DurationExactRole, probe.durationExact);
+}
+
+} // namespace addingfiles

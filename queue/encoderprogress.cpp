@@ -1,0 +1,90 @@
+#include "queue/encoderprogress.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString timeMarker = QStringLiteral("time=");
+const QString decodeErrorMarker = QStringLiteral("Error while decoding stream");
+const QString notPermittedMarker = QStringLiteral("Operation not permitted");
+// The four words that together mark the final statistics line.
+const char *const statisticsMarkers[] = {"overhead", "audio:", "headers:", "video:"};
+
+// "time=12.34" (seconds) or "time=00:01:02.50" (clock).
+const QRegularExpression timePattern(QStringLiteral("time=\\s*([0-9:.]+)"));
+
+int secondsOfTime(const QString &value)
+{
+    double total = 0.0;
+    for (const QString &part : value.split(QLatin1Char(':')))
+        total = total * 60.0 + part.toDouble();
+    return total > 0.0 ? int(total) : 0;
+}
+
+bool isStatisticsLine(const QString &line)
+{
+    for (const char *marker : statisticsMarkers) {
+        if (!line.contains(QLatin1String(marker)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QVector<EncoderEvent> EncoderProgressParser::parseLine(const QString &line)
+{
+    QVector<EncoderEvent> events;
+    const int timeAt = line.lastIndexOf(timeMarker);
+    if (timeAt >= 0) {
+        const QRegularExpressionMatch match = timePattern.match(line, timeAt);
+        if (match.hasMatch())
+            events.append({EncoderEvent::Progress, secondsOfTime(match.captured(1)), line});
+    }
+    if (isStatisticsLine(line))
+        events.append({EncoderEvent::Statistics, 0, line});
+    else if (line.contains(decodeErrorMarker))
+        events.append({EncoderEvent::DecodeError, 0, line});
+    else if (line.contains(notPermittedMarker))
+        events.append({EncoderEvent::OperationNotPermitted, 0, line});
+    return events;
+}
+
+void EncoderProgressParser::takeLine(const QByteArray &bytes, QVector<EncoderEvent> &events)
+{
+    const QString line = QString::fromLocal8Bit(bytes);
+    if (line.trimmed().isEmpty())
+        return;
+    const QVector<EncoderEvent> lineEvents = parseLine(line);
+    if (lineEvents.isEmpty())
+        lastOther = line;
+    events += lineEvents;
+}
+
+QVector<EncoderEvent> EncoderProgressParser::feed(const QByteArray &chunk)
+{
+    QVector<EncoderEvent> events;
+    pending += chunk;
+    int start = 0;
+    for (int i = 0; i < pending.size(); ++i) {
+        const char c = pending.at(i);
+        if (c == '\n' || c == '\r') {
+            takeLine(pending.mid(start, i - start), events);
+            start = i + 1;
+        }
+    }
+    pending.remove(0, start);
+    if (pending.size() > maxPendingBytes) {
+        takeLine(pending, events);
+        pending.clear();
+    }
+    return events;
+}
+
+QVector<EncoderEvent> EncoderProgressParser::finish()
+{
+    QVector<EncoderEvent> events;
+    takeLine(pending, events);
+    pending.clear();
+    return events;
+}

@@ -1,0 +1,55 @@
+#include "queue/outputnames.h"
+
+#include <QDir>
+
+namespace outputnames {
+
+namespace {
+QString normalPath(const QString &path)
+{
+    return QDir::cleanPath(path);
+}
+} // namespace
+
+QString withNumber(const QString &name, int number)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString digits = QString::number(number);
+    return dot < 0 ? name + digits : name.left(dot) + digits + name.mid(dot);
+}
+
+QString forSource(const QString &sourceName, const QString &formatLabel, int rowCount)
+{
+    const int dot = sourceName.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot < 0 ? sourceName + QLatin1Char('.') : sourceName.left(dot + 1);
+    const QString name = stem + formatLabel.toLower();
+    return name == sourceName ? withNumber(name, rowCount) : name;
+}
+
+UniqueOutputNames::UniqueOutputNames(const QStringList &rowOutputPaths,
+                                     const QStringList &rowSourcePaths)
+{
+    taken.reserve(rowOutputPaths.size() + rowSourcePaths.size());
+    for (const QString &path : rowOutputPaths)
+        taken.insert(normalPath(path));
+    for (const QString &path : rowSourcePaths)
+        taken.insert(normalPath(path));
+}
+
+bool UniqueOutputNames::isTaken(const QString &path) const
+{
+    return taken.contains(normalPath(path));
+}
+
+QString UniqueOutputNames::claim(const QString &wantedName, const QString &outputFolder,
+                                 const QString &sourcePath, int firstNumber)
+{
+    taken.insert(normalPath(sourcePath));
+    QString name = wantedName;
+    for (int number = firstNumber; isTaken(outputFolder + name); ++number)
+        name = withNumber(wantedName, number);
+    taken.insert(normalPath(outputFolder + name));
+    return name;
+}
+
+} // namespace outputnames

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// Output file names of files being added.
+namespace outputnames {
+
+// The name with the decimal number inserted just before its last "." (at the end
+// when it has none): a.mp4, 3 -> a3.mp4.
+QString withNumber(const QString &name, int number);
+
+// The output name of a probed source: its name up to and including the last ".",
+// then the lower-case format label. When that equals the source name (the source
+// already has the target extension), rowCount is inserted before the last ".".
+QString forSource(const QString &sourceName, const QString &formatLabel, int rowCount);
+
+// Keeps output paths unique while files are added: an output never equals the
+// output path of a listed row nor any listed source path, so adding a file can
+// overwrite neither an earlier output nor a source. Build it once per adding
+// operation from the list's rows, then claim each new row's name; every claim
+// costs the same however long the list is.
+class UniqueOutputNames
+{
+public:
+    UniqueOutputNames(const QStringList &rowOutputPaths, const QStringList &rowSourcePaths);
+
+    // The name to use for a new row with this source, output folder (ending in
+    // "/") and wanted name: the name itself when its path is free, else the name
+    // with a number, counting up from firstNumber. The new row's output and
+    // source paths count as taken from then on.
+    QString claim(const QString &wantedName, const QString &outputFolder, const QString &sourcePath,
+                  int firstNumber);
+
+private:
+    bool isTaken(const QString &path) const;
+
+    QSet<QString> taken;
+};
+
+} // namespace outputnames

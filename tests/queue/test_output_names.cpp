@@ -1,0 +1,91 @@
+#include "queue/outputnames.h"
+
+#include <QtTest>
+
+using namespace outputnames;
+
+class TestOutputNames final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void forSource_data();
+    void forSource();
+    void claim_data();
+    void claim();
+    void claimsInOneOperation();
+};
+
+void TestOutputNames::forSource_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("new extension") << "b.avi" << "MP4" << 3 << "b.mp4";
+    QTest::newRow("same extension takes row count") << "a.mp4" << "MP4" << 3 << "a3.mp4";
+    QTest::newRow("case differs") << "a.MP4" << "MP4" << 3 << "a.mp4";
+    QTest::newRow("dots in name") << "my.trip.2019.mov" << "AVI" << 0 << "my.trip.2019.avi";
+    QTest::newRow("no extension") << "clip" << "AVI" << 0 << "clip.avi";
+}
+
+void TestOutputNames::forSource()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, label);
+    QFETCH(int, rows);
+    QFETCH(QString, name);
+    QCOMPARE(outputnames::forSource(source, label, rows), name);
+}
+
+void TestOutputNames::claim_data()
+{
+    QTest::addColumn<QStringList>("outputs");
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("free") << QStringList{"/out/a.mp4"} << QStringList{"/m/a.avi"} << "b.mp4"
+                          << "/m/b.avi" << 1 << "b.mp4";
+    QTest::newRow("taken by an output") << QStringList{"/out/b.mp4"} << QStringList{"/m/b.avi"}
+                                        << "b.mp4" << "/n/b.avi" << 1 << "b1.mp4";
+    QTest::newRow("same name in another folder is free")
+        << QStringList{"/elsewhere/b.mp4"} << QStringList{"/m/b.avi"} << "b.mp4" << "/n/b.avi" << 1 << "b.mp4";
+    QTest::newRow("numbered name taken too: raise")
+        << QStringList{"/out/b.mp4", "/out/b2.mp4", "/out/b3.mp4"} << QStringList{} << "b.mp4"
+        << "/m/b.avi" << 2 << "b4.mp4";
+    QTest::newRow("never a listed source")
+        << QStringList{} << QStringList{"/out/c.mp4"} << "c.mp4" << "/m/c.avi" << 1 << "c1.mp4";
+    QTest::newRow("never its own source")
+        << QStringList{} << QStringList{} << "d.mp4" << "/out/d.mp4" << 0 << "d0.mp4";
+    QTest::newRow("paths compared cleaned")
+        << QStringList{"/out//e.mp4"} << QStringList{} << "e.mp4" << "/m/e.avi" << 5 << "e5.mp4";
+}
+
+void TestOutputNames::claim()
+{
+    QFETCH(QStringList, outputs);
+    QFETCH(QStringList, sources);
+    QFETCH(QString, wanted);
+    QFETCH(QString, source);
+    QFETCH(int, first);
+    QFETCH(QString, name);
+    UniqueOutputNames names(outputs, sources);
+    QCOMPARE(names.claim(wanted, QStringLiteral("/out/"), source, first), name);
+}
+
+void TestOutputNames::claimsInOneOperation()
+{
+    // The same file dropped twice into an empty list, and a third file whose
+    // output would land on the second one's source.
+    UniqueOutputNames names({}, {});
+    QCOMPARE(names.claim("b.mp4", "/out/", "/m/b.avi", 0), QStringLiteral("b.mp4"));
+    QCOMPARE(names.claim("b.mp4", "/out/", "/m/b.avi", 1), QStringLiteral("b1.mp4"));
+    QCOMPARE(names.claim("x.mp4", "/m/", "/m/x.mkv", 2), QStringLiteral("x.mp4"));
+    QCOMPARE(names.claim("b.avi", "/m/", "/n/b.flv", 3), QStringLiteral("b3.avi"));
+}
+
+QTEST_MAIN(TestOutputNames)
+#include "test_output_names.moc"
