@@ -111,19 +111,21 @@ QImage mainBackground()
     });
 }
 
+// Lies over the list panel; its top rows stay clear so the tool band shows through.
 QImage emptyListPicture()
 {
+    const int clearTop = 6; // the picture starts at y 89, the list panel at y 95
     QImage image = blankImage({517, 320});
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    drawPanel(p, QRectF(0, 0, 517, 320));
+    drawPanel(p, QRectF(0, clearTop, 517, 312));
     p.setPen(QPen(QColor(0xa9, 0xc8, 0xe3), 2, Qt::DashLine));
     p.setBrush(QColor(0xf4, 0xf9, 0xfd));
-    p.drawRoundedRect(QRectF(24, 24, 469, 272), 10, 10);
-    drawGlyph(p, Glyph::AddFile, QRectF(218, 70, 80, 80), QColor(0x8f, 0xb6, 0xd9));
-    drawText(p, QRectF(24, 170, 469, 30), QStringLiteral("Add video or audio files"), 19,
+    p.drawRoundedRect(QRectF(24, 28, 469, 268), 10, 10);
+    drawGlyph(p, Glyph::AddFile, QRectF(218, 72, 80, 80), QColor(0x8f, 0xb6, 0xd9));
+    drawText(p, QRectF(24, 172, 469, 30), QStringLiteral("Add video or audio files"), 19,
              QColor(0x4f, 0x6a, 0x84), Qt::AlignCenter, true);
-    drawText(p, QRectF(24, 200, 469, 24),
+    drawText(p, QRectF(24, 202, 469, 24),
              QStringLiteral("Click the Add button above, or drag files here"), 13,
              QColor(0x7d, 0x90, 0xa3));
     return image;
