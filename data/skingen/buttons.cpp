@@ -52,7 +52,7 @@ const ButtonSpec buttonSpecs[] = {
     {"unmute", {22, 22}, Family::Plain, Glyph::SpeakerMuted},
     {"advance", {77, 23}, Family::TextIcon, Glyph::Gear},
     {"open", {77, 23}, Family::TextIcon, Glyph::Folder},
-    {"button", {30, 23}, Family::Text, Glyph::Menu},
+    {"button", {30, 23}, Family::Text, Glyph::None},
 };
 
 QColor glyphColour(Family family, ButtonState state)

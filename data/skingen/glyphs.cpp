@@ -77,6 +77,8 @@ void drawGlyph(QPainter &p, Glyph glyph, const QRectF &box, const QColor &c)
     setGrid(p, box);
     p.setBrush(Qt::NoBrush);
     switch (glyph) {
+    case Glyph::None:
+        break;
     case Glyph::Menu:
         p.setPen(linePen(c, 2.6));
         for (qreal y : {6.5, 12.0, 17.5})

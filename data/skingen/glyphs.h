@@ -8,6 +8,7 @@
 namespace skingen {
 
 enum class Glyph {
+    None,
     Menu, Minimise, Close,                        // caption
     AddFile, RemoveFile, ClearList,               // list
     Crop, Trim, Effect,                           // edit helper modes
