@@ -180,10 +180,7 @@ QImage preferencesDialog()
 
 QImage propertiesDialog()
 {
-    return newWindow({{400, 330}, true, 294}, [](QPainter &p) {
-        drawPanel(p, QRectF(6, 48, 388, 120), 5, QColor(0xfa, 0xfc, 0xfd));
-        drawPanel(p, QRectF(6, 168, 388, 120), 5, QColor(0xfa, 0xfc, 0xfd));
-    });
+    return newWindow({{400, 330}, true, 294}, nullptr);
 }
 
 QImage settingsDialog()
