@@ -19,7 +19,7 @@ enum class Family {
     Text,         // the generic text button (sliced by the style sheet)
 };
 
-struct ButtonSpec {
+struct ButtonDrawing {
     const char *name;
     QSize size;
     Family family;
@@ -27,7 +27,7 @@ struct ButtonSpec {
     int leftMargin = 0; // transparent columns hidden under the neighbour on the left
 };
 
-const ButtonSpec buttonSpecs[] = {
+const ButtonDrawing buttonDrawings[] = {
     {"caption_menu", {19, 19}, Family::Caption, Glyph::Menu},
     {"caption_min", {19, 19}, Family::Caption, Glyph::Minimise},
     {"caption_close", {19, 19}, Family::CaptionClose, Glyph::Close},
@@ -124,40 +124,40 @@ void drawLightPlate(QPainter &p, const QRectF &r, qreal radius, ButtonState stat
     }
 }
 
-QImage drawButton(const ButtonSpec &spec, ButtonState state)
+QImage drawButton(const ButtonDrawing &drawing, ButtonState state)
 {
-    QImage image = blankImage(spec.size);
+    QImage image = blankImage(drawing.size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF full(spec.leftMargin, 0, spec.size.width() - spec.leftMargin, spec.size.height());
+    const QRectF full(drawing.leftMargin, 0, drawing.size.width() - drawing.leftMargin, drawing.size.height());
     const QPointF press = state == ButtonState::Pressed ? QPointF(0, 1) : QPointF();
-    const QColor ink = glyphColour(spec.family, state);
-    switch (spec.family) {
+    const QColor ink = glyphColour(drawing.family, state);
+    switch (drawing.family) {
     case Family::Caption:
     case Family::CaptionClose: {
         if (state == ButtonState::Hover)
             drawPlate(p, full, 3,
-                      spec.family == Family::CaptionClose ? tone::danger.lighter(115) : QColor(0x5a, 0x74, 0x8e),
-                      spec.family == Family::CaptionClose ? tone::danger : tone::playerLight, QColor());
+                      drawing.family == Family::CaptionClose ? tone::danger.lighter(115) : QColor(0x5a, 0x74, 0x8e),
+                      drawing.family == Family::CaptionClose ? tone::danger : tone::playerLight, QColor());
         else if (state == ButtonState::Pressed)
             drawPlate(p, full, 3,
-                      spec.family == Family::CaptionClose ? tone::danger.darker(130) : tone::outline,
-                      spec.family == Family::CaptionClose ? tone::danger.darker(115) : tone::captionBottom,
+                      drawing.family == Family::CaptionClose ? tone::danger.darker(130) : tone::outline,
+                      drawing.family == Family::CaptionClose ? tone::danger.darker(115) : tone::captionBottom,
                       QColor());
-        drawGlyph(p, spec.glyph, full.adjusted(3, 3, -3, -3).translated(press), ink);
+        drawGlyph(p, drawing.glyph, full.adjusted(3, 3, -3, -3).translated(press), ink);
         break;
     }
     case Family::Big:
         drawLightPlate(p, full, 9, state);
-        drawGlyph(p, spec.glyph, full.adjusted(8, 8, -8, -8).translated(press), ink);
+        drawGlyph(p, drawing.glyph, full.adjusted(8, 8, -8, -8).translated(press), ink);
         break;
     case Family::RoundGo:
     case Family::RoundBlue:
     case Family::RoundRed: {
-        const QColor base = spec.family == Family::RoundGo ? tone::go
-                            : spec.family == Family::RoundBlue ? tone::accent : tone::danger;
+        const QColor base = drawing.family == Family::RoundGo ? tone::go
+                            : drawing.family == Family::RoundBlue ? tone::accent : tone::danger;
         drawRound(p, full, base, state);
-        drawGlyph(p, spec.glyph, full.adjusted(14, 14, -14, -14).translated(press), ink);
+        drawGlyph(p, drawing.glyph, full.adjusted(14, 14, -14, -14).translated(press), ink);
         break;
     }
     case Family::Player: {
@@ -172,25 +172,25 @@ QImage drawButton(const ButtonSpec &spec, ButtonState state)
             top = tone::playerLight.darker(110);
             bottom = tone::player.lighter(105);
         }
-        const QRectF plate = full.adjusted(0, 0, spec.size.width() > 11 ? -1 : 0, 0);
+        const QRectF plate = full.adjusted(0, 0, drawing.size.width() > 11 ? -1 : 0, 0);
         drawPlate(p, plate, 4, top, bottom, tone::outline);
         const qreal side = plate.width() < 16 ? plate.width() - 1 : qMin(plate.width(), plate.height()) - 12;
         QRectF box(0, 0, side, side);
         box.moveCenter(plate.center() + press);
-        drawGlyph(p, spec.glyph, box, ink);
+        drawGlyph(p, drawing.glyph, box, ink);
         break;
     }
     case Family::Plain: {
         if (state == ButtonState::Hover || state == ButtonState::Pressed)
             drawPlate(p, full, 4, QColor(255, 255, 255, state == ButtonState::Hover ? 40 : 20),
                       QColor(255, 255, 255, state == ButtonState::Hover ? 25 : 10), QColor());
-        drawGlyph(p, spec.glyph, full.adjusted(2, 2, -2, -2).translated(press),
+        drawGlyph(p, drawing.glyph, full.adjusted(2, 2, -2, -2).translated(press),
                   state == ButtonState::Pressed ? tone::accent.lighter(130) : ink);
         break;
     }
     case Family::TextIcon:
         drawLightPlate(p, full, 4, state);
-        drawGlyph(p, spec.glyph, QRectF(5, 4, 15, 15).translated(press), ink);
+        drawGlyph(p, drawing.glyph, QRectF(5, 4, 15, 15).translated(press), ink);
         break;
     case Family::Text:
         drawLightPlate(p, full, 4, state);
@@ -204,12 +204,12 @@ QImage drawButton(const ButtonSpec &spec, ButtonState state)
 QVector<Picture> buttonPictures()
 {
     QVector<Picture> pictures;
-    for (const ButtonSpec &spec : buttonSpecs) {
+    for (const ButtonDrawing &drawing : buttonDrawings) {
         for (ButtonState state : {ButtonState::Normal, ButtonState::Hover, ButtonState::Pressed,
                                   ButtonState::Disabled}) {
             pictures.append({QStringLiteral("skins/default/%1%2.png")
-                                 .arg(QLatin1String(spec.name), QLatin1String(stateSuffix(state))),
-                             drawButton(spec, state)});
+                                 .arg(QLatin1String(drawing.name), QLatin1String(stateSuffix(state))),
+                             drawButton(drawing, state)});
         }
     }
     return pictures;

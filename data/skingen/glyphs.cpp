@@ -8,7 +8,7 @@
 namespace skingen {
 namespace {
 
-// Coordinates below are in a 24 x 24 design grid, scaled to the box.
+// Coordinates below are in a 24 x 24 grid, scaled to the box.
 void setGrid(QPainter &painter, const QRectF &box)
 {
     const qreal side = qMin(box.width(), box.height());
