@@ -1,7 +1,30 @@
-#include <QApplication>
+#include "app/mainwindow.h"
+#include "app/singleapplication.h"
+#include "app/startup.h"
+
+#include <QDir>
+
+namespace {
+const char instanceKey[] = "some unique key string";
+const char instanceMessage[] = "message from other instance.";
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    SingleApplication app(argc, argv, QString::fromLatin1(instanceKey));
+    if (app.isRunning()) {
+        app.sendMessage(QString::fromLatin1(instanceMessage));
+        return 0;
+    }
+
+    removeUpdaterLeftovers(QCoreApplication::applicationDirPath());
+    if (checkRequiredFiles() != 0)
+        return 0;
+    setSkin(app, QStringLiteral("skin.qss"));
+
+    auto *window = new MainWindow; // lives until the process ends
+    QObject::connect(&app, &SingleApplication::messageAvailable, window,
+                     &MainWindow::receiveMessage);
+    window->show();
+    return app.exec();
 }

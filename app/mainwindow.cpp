@@ -1,0 +1,292 @@
+#include "app/mainwindow.h"
+
+#include "app/exitdialog.h"
+#include "app/settingsfile.h"
+#include "app/skinstyles.h"
+#include "app/tmpfolder.h"
+#include "app/version.h"
+#include "app/windowskin.h"
+#include "ui_mainwindow.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QMenu>
+#include <QSettings>
+#include <QUrl>
+
+#include <cstdlib>
+
+namespace {
+const char backgroundPicture[] = "skins/default/background.png";
+constexpr int updateCheckDelayMs = 11000;
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow)
+    , services(shellServices)
+{
+    if (!services.folderOpener) {
+        ownFolderOpener = std::make_unique<DesktopFolderOpener>();
+        services.folderOpener = ownFolderOpener.get();
+    }
+    if (!services.urlOpener) {
+        ownUrlOpener = std::make_unique<DesktopUrlOpener>();
+        services.urlOpener = ownUrlOpener.get();
+    }
+    if (!services.detachedStarter) {
+        ownDetachedStarter = std::make_unique<ProcessDetachedStarter>();
+        services.detachedStarter = ownDetachedStarter.get();
+    }
+
+    connect(&encoderProcess, &QProcess::readyReadStandardOutput, this, &MainWindow::outputCommand);
+    connect(&encoderProcess, &QProcess::readyReadStandardError, this, &MainWindow::outputCommand);
+    connect(&batchTimer, &QTimer::timeout, this, &MainWindow::slotTimer);
+    connect(&idleTimer, &QTimer::timeout, this, &MainWindow::checkTimer);
+    connect(&openDelayTimer, &QTimer::timeout, this, &MainWindow::opentime);
+
+    setWindowFlags(Qt::FramelessWindowHint);
+    ui->setupUi(this);
+    ui->ProfileDevice->setStyleSheet(comboSkinStyleSheet());
+    ui->ProfileDetails->setStyleSheet(comboSkinStyleSheet());
+    ui->frameBackPic->raise();
+
+    ui->textEdit->hide();
+    ui->pushButton_2->hide();
+    ui->MoveDownButton->hide();
+    ui->MoveUpButton->hide();
+    dragOrigin = QPoint(0, 0);
+    createDefaultFolders();
+    batchTotalSeconds = rowSeconds = doneSeconds = batchCursor = 0;
+    buildSystemMenu();
+    setWindowTitle(QLatin1String(productName));
+    ui->labeltext->setText(QLatin1String(productName));
+
+    fillProfileCategories();
+    on_ProfileDevice_activated(QStringLiteral("General Video"));
+    on_ProfileDetails_activated(0);
+    hasVideo = true;
+    hasAudio = true;
+    setConvertControlsEnabled(false);
+    ui->editVideo->setEnabled(false);
+    ui->editVideo_Trim->setEnabled(false);
+    ui->editVideo_Effect->setEnabled(false);
+    ui->frameBackPic->setEnabled(false);
+    ui->frameBackPic->show();
+    ui->StopConvertePushButton->setEnabled(false);
+    ui->PausePushButton->setEnabled(false);
+
+    {
+        QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);
+        ui->PathLine->setText(settings
+                                  .value(QLatin1String(settingsfile::outputKey),
+                                         settingsfile::defaultOutputFolder())
+                                  .toString());
+        snapshotFolder = settings
+                             .value(QLatin1String(settingsfile::snapshotKey),
+                                    settingsfile::defaultSnapshotFolder())
+                             .toString();
+    }
+    showDeviceImage(0);
+
+    ui->DelFile->hide();
+    ui->CleanFile->hide();
+    ui->menuBar->hide();
+    ui->pushButton_3->hide();
+    ui->mainToolBar->hide();
+    ui->toolButton->hide();
+    ui->PauseContinue->hide();
+    ui->MovieWidget->hide();
+    ui->widgetTryMovie->setEnabled(false);
+    ui->labelTime->setText(QStringLiteral("00:00:00 / 00:00:00"));
+    ui->labelFileName->setText(QString());
+    keepPlayerAtEnd = false;
+    applyWindowSkin(this, QLatin1String(backgroundPicture), false);
+    ui->StopButton->setEnabled(false);
+    ui->captureButton->setEnabled(false);
+    ui->unMuteButton->hide();
+    ui->PauseButton->hide();
+    buildSnapshotMenu();
+
+    updateCheckTimer.stop();
+    connect(&updateCheckTimer, &QTimer::timeout, this, &MainWindow::updateTimer);
+    updateCheckTimer.start(updateCheckDelayMs);
+    connect(&positionTimer, &QTimer::timeout, this, &MainWindow::scanTimer);
+    resetPreviewGlobals();
+    ui->MovieWidget->setAttribute(Qt::WA_MouseTracking);
+    setupPreviewSurface(); // ends the process when the preview area cannot be set up
+
+    setupFileList();
+    locateAvisynthPlugins();
+    {
+        QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);
+        lastOpenFolder = settings
+                             .value(QLatin1String(settingsfile::openFolderKey),
+                                    settingsfile::defaultOpenFolder())
+                             .toString();
+    }
+    connect(this, &MainWindow::setMove, this, &MainWindow::item_selectChanged);
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+}
+
+void MainWindow::setExitQuestion(std::function<bool()> ask)
+{
+    exitQuestion = std::move(ask);
+}
+
+void MainWindow::createDefaultFolders()
+{
+    QDir().mkpath(settingsfile::productFolder());
+    const QString output = settingsfile::defaultOutputFolder();
+    QDir().mkpath(output);
+    ui->PathLine->setText(output);
+    const QString snap = settingsfile::defaultSnapshotFolder();
+    QDir().mkpath(snap);
+    snapshotFolder = snap;
+}
+
+void MainWindow::buildSystemMenu()
+{
+    auto *menu = new QMenu(this);
+    connect(menu->addAction(tr("&Support")), &QAction::triggered, this, &MainWindow::supportFun);
+    connect(menu->addAction(tr("&Homepage")), &QAction::triggered, this, &MainWindow::homepage);
+    menu->addSeparator();
+    connect(menu->addAction(tr("Pre&ference")), &QAction::triggered, this,
+            &MainWindow::preferenceFun);
+    connect(menu->addAction(tr("&Check update...")), &QAction::triggered, this,
+            &MainWindow::checkupFun);
+    menu->addSeparator();
+    connect(menu->addAction(tr("&About")), &QAction::triggered, this, &MainWindow::aboutFun);
+    ui->sysInfo->setMenu(menu);
+}
+
+void MainWindow::buildSnapshotMenu()
+{
+    auto *menu = new QMenu(this);
+    auto *setFolder = new QAction(tr("S&et Snapshot Folder"), this);
+    auto *openFolder = new QAction(tr("Ope&n Snapshot Folder"), this);
+    snapshotFormatMenu = new QMenu(tr("Se&t File Format"), this);
+    menu->addAction(setFolder);
+    connect(setFolder, &QAction::triggered, this, &MainWindow::setSnapshotFolder);
+    menu->addAction(openFolder);
+    connect(openFolder, &QAction::triggered, this, &MainWindow::openSnapshotFolder);
+    menu->addSeparator();
+    menu->addMenu(snapshotFormatMenu);
+
+    auto *group = new QActionGroup(this);
+    group->setExclusive(true);
+    const struct
+    {
+        const char *text;
+        void (MainWindow::*slot)();
+    } formats[] = {
+        {"TIFF", &MainWindow::settiff},
+        {"BMP", &MainWindow::setbmp},
+        {"PNG", &MainWindow::setpng},
+        {"JPG(High Quality)", &MainWindow::setjpgH},
+        {"JPG(Standard Quality)", &MainWindow::setjpgS},
+        {"JPG(Low Quality)", &MainWindow::setjpgL},
+    };
+    QAction *bmp = nullptr;
+    for (const auto &format : formats) {
+        auto *action = new QAction(tr(format.text), this);
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, format.slot);
+        group->addAction(action);
+        if (format.slot == &MainWindow::setbmp)
+            bmp = action;
+    }
+    bmp->trigger();
+    snapshotExt = QStringLiteral(".bmp");
+    snapshotFormatIndex = 1;
+    snapshotFormatMenu->addActions(group->actions());
+    ui->labelShowState->setText(QString());
+    ui->setCaptureButton->setMenu(menu);
+}
+
+void MainWindow::receiveMessage(const QString &)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+bool MainWindow::askExitConfirmation()
+{
+    if (exitQuestion)
+        return exitQuestion();
+    exitDialog question;
+    return question.exec() == QDialog::Accepted;
+}
+
+bool MainWindow::removeDirectoryTree(const QString &folder)
+{
+    return emptyFolderTree(folder);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    removeScriptFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/tmp"));
+    editProcess.kill();
+    const bool previewUsed = previewRanOrRuns();
+    if (ui->StopConvertePushButton->isEnabled())
+        on_StopConvertePushButton_clicked();
+    if (previewUsed)
+        shutdownPreviewOnClose();
+    event->accept();
+}
+
+void MainWindow::mousePressEvent(QMouseEvent *event)
+{
+    rememberDragOrigin(dragOrigin, event);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    dragWindow(this, WindowKind::MainWindow, dragOrigin, event);
+}
+
+void MainWindow::on_sysInfo_clicked()
+{
+    ui->sysInfo->showMenu();
+}
+
+void MainWindow::on_minimaziAll_clicked()
+{
+    showMinimized();
+}
+
+void MainWindow::on_closeAll_clicked()
+{
+    if (ui->treeWidget->topLevelItemCount() == 0 || askExitConfirmation())
+        close();
+}
+
+void MainWindow::on_actionExit_X_triggered()
+{
+    std::exit(0);
+}
+
+void MainWindow::homepage()
+{
+    services.urlOpener->openUrl(QUrl(QLatin1String(productHomepage)));
+}
+
+void MainWindow::supportFun()
+{
+    services.urlOpener->openUrl(QUrl(QLatin1String(productHomepage)));
+}
+
+// The form wires these; they have nothing to do.
+void MainWindow::item_selectChanged() {}
+void MainWindow::updateFileName(int, int) {}
+void MainWindow::on_tableWidget_customContextMenuRequested(QPoint) {}
+void MainWindow::on_tableWidget_currentCellChanged(int, int, int, int) {}
+void MainWindow::on_MoveUpButton_clicked() {}
+void MainWindow::on_MoveDownButton_clicked() {}

@@ -1,0 +1,264 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPoint>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "app/about.h"
+#include "app/errfiledialog.h"
+#include "app/openprogress.h"
+#include "app/settingdialog.h"
+#include "app/videoinfo.h"
+#include "platform/shellservices.h"
+
+class QCheckBox;
+class QMenu;
+class QTreeWidgetItem;
+namespace Ui {
+class MainWindow;
+}
+
+// The program's one window. It holds the state of every part of the program that
+// lives neither in a file-list row nor in the preview player: the member dialogs,
+// the timers that drive the work, the child processes, the batch counters, the
+// folders and the snapshot settings. Its methods are spread over the source
+// folders: app/ (shell), queue/, settings/, profiles/ and player/ each hold their
+// slice in mainwindow_<folder>.cpp.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr, const ShellServices &services = {});
+    ~MainWindow() override;
+
+    // Replaces the question asked before closing a window with files in its list
+    // (the exit dialog). Returns true to close.
+    void setExitQuestion(std::function<bool()> ask);
+
+    // The desktop facilities (for tests and for the slices of other folders).
+    FolderOpener &folderOpener() const { return *services.folderOpener; }
+    UrlOpener &urlOpener() const { return *services.urlOpener; }
+    DetachedStarter &detachedStarter() const { return *services.detachedStarter; }
+
+    // Empties a folder tree without following symbolic links; see tmpfolder.h.
+    bool removeDirectoryTree(const QString &folder);
+
+public slots:
+    // A message from a second start of the program: brings this window to the front.
+    void receiveMessage(const QString &message);
+
+signals:
+    void setMove();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private slots:
+    // Window chrome (app/).
+    void on_sysInfo_clicked();
+    void on_minimaziAll_clicked();
+    void on_closeAll_clicked();
+    void on_actionExit_X_triggered();
+    void homepage();
+    void supportFun();
+    void item_selectChanged();
+    void updateFileName(int row, int column);
+    void on_tableWidget_customContextMenuRequested(QPoint pos);
+    void on_tableWidget_currentCellChanged(int currentRow, int currentColumn, int previousRow,
+                                          int previousColumn);
+    void on_MoveUpButton_clicked();
+    void on_MoveDownButton_clicked();
+    // About, preferences and update check (app/).
+    void aboutFun();
+    void preferenceFun();
+    void updateTimer();
+    void checkupFun();
+
+    // File list, adding, batch (queue/).
+    void clean();
+    void on_actionRemove_del_triggered();
+    void on_DelFile_clicked();
+    void on_DeleteButton_clicked();
+    void on_CleanFile_clicked();
+    void on_DeleteAllButton_clicked();
+    void changeTreeChecked(bool checked);
+    void menuSelectAll();
+    void on_treeWidget_customContextMenuRequested(QPoint pos);
+    void checkTimer();
+    void opentime();
+    void on_actionOpen_triggered();
+    void on_AddFile_clicked();
+    void on_treeWidget_itemSelectionChanged();
+    void fileInfo();
+    void outputCommand();
+    void on_pushButton_2_clicked();
+    void on_ConvertePushButton_clicked();
+    void slotTimer();
+    void on_StopConvertePushButton_clicked();
+    void pauseCommand();
+    void on_PausePushButton_clicked();
+    void on_PauseContinue_clicked();
+    void on_browsePushButton_clicked();
+    void on_openPushButton_clicked();
+    void shutTimer();
+
+    // Settings and edits (settings/).
+    void on_Vcodec_activated(int index);
+    void on_VSize_activated(int index);
+    void on_VBitrate_activated(QString text);
+    void on_VframeRate_activated(int index);
+    void on_Vaspect_activated(QString text);
+    void on_Acodec_activated(int index);
+    void on_ASamplerate_activated(int index);
+    void on_ABitrate_activated(int index);
+    void on_AChannels_activated(int index);
+    void on_SettingButton_clicked();
+    void on_editVideo_clicked();
+    void on_editVideo_Trim_clicked();
+    void on_editVideo_Effect_clicked();
+    void output();
+
+    // Output profiles (profiles/).
+    void on_ProfileDevice_activated(QString category);
+    void on_ProfileDetails_activated(int index);
+
+    // Preview player (player/).
+    void on_PlayButton_clicked();
+    void on_PauseButton_clicked();
+    void on_StopButton_clicked();
+    void NowStop();
+    void scanTimer();
+    void upImage();
+    void on_horizontalSlider_sliderPressed();
+    void on_horizontalSlider_sliderMoved(int value);
+    void on_horizontalSlider_sliderReleased();
+    void on_volumeHSlider_valueChanged(int value);
+    void on_MuteButton_clicked();
+    void on_unMuteButton_clicked();
+    void on_NextButton_clicked();
+    void on_PreviousButton_clicked();
+    void on_captureButton_clicked();
+    void on_setCaptureButton_pressed();
+    void setSnapshotFolder();
+    void openSnapshotFolder();
+    void settiff();
+    void setbmp();
+    void setpng();
+    void setjpgH();
+    void setjpgS();
+    void setjpgL();
+
+private:
+    // Construction steps of the shell (app/mainwindow.cpp).
+    void createDefaultFolders();
+    void buildSystemMenu();
+    void buildSnapshotMenu();
+    bool askExitConfirmation();
+
+    // File list, adding, batch (queue/).
+    void setupFileList();
+    void setTaskTreeItemFlags();
+    void setConvertControlsEnabled(bool enable);
+    int lastCheckedItemIndex();
+    int totalCheckedSeconds();
+    void probeInputFile(const QString &path);
+    void addProbedFile();
+    QString secondsToClock(int seconds);
+    QStringList collectItemInfo();
+
+    // Settings and edits (settings/).
+    void buildItemArguments(int row);
+    QStringList videoCodecArguments();
+    QString audioCodecName();
+    void updateProfileSummary();
+    void setEditControlsEnabled(bool enable);
+    QString byteToPercent(const QString &value);
+    QString factorToPercent(const QString &value);
+    QString percentToByte(const QString &value);
+    QString percentToFactor(const QString &value);
+    void locateAvisynthPlugins();
+
+    // Output profiles (profiles/).
+    void fillProfileCategories();
+    void showDeviceImage(int category);
+    void loadProfileXml(const QString &profileFile);
+
+    // Preview player (player/).
+    bool setupPreviewSurface();
+    void resetPreviewGlobals();
+    bool previewRanOrRuns();
+    void shutdownPreviewOnClose();
+    void runPreview(const QString &path);
+    void updatePrevNextButtons();
+    void updatePlayTimeLabel(double seconds);
+
+    // Member dialogs: top-level frameless windows that live as long as the window.
+    videoInfo videoInfoDlg;
+    settingDialog settingDlg;
+    openProgress openProgressDlg;
+    errFiledialog errFileDlg;
+    about aboutDlg;
+
+    QTimer positionTimer;
+    QTimer stopDelayTimer;
+    QTimer openDelayTimer;
+    QString loadPluginPath;
+    QString importScriptPath;
+    QString headerScriptPath;
+    QPoint dragOrigin;
+    bool keepPlayerAtEnd = false;
+    QString snapshotFolder;
+    QString lastOpenFolder;
+    QElapsedTimer batchClock;
+    QMenu *snapshotFormatMenu = nullptr;
+    QTimer paintTimer;
+    Ui::MainWindow *ui;
+    QCheckBox *headerCheckBox = nullptr;
+    QTimer updateCheckTimer;
+    bool updateCheckEnabled = false;
+    QTimer shutdownTimer;
+    QProcess encoderProcess;
+    QProcess suspendProcess;
+    QProcess editProcess;
+    QString encoderPid;
+    int encoderMode = 0;
+    int batchTotalSeconds = 0;
+    int rowSeconds = 0;
+    int doneSeconds = 0;
+    int batchCursor = 0;
+    // The record of the file being added (ProbeRecord probe) joins here together
+    // with the queue's row types.
+    bool hasVideo = true;
+    bool hasAudio = true;
+    QStringList rejectedFiles;
+    QTimer batchTimer;
+    QTimer idleTimer;
+    QString profileXmlFile;
+    int videoEntryIndex = 0;
+    int audioEntryIndex = 0;
+    QString snapshotExt;
+    int snapshotFormatIndex = 1;
+
+    // Shell facilities and the exit question (test seams).
+    ShellServices services;
+    std::unique_ptr<FolderOpener> ownFolderOpener;
+    std::unique_ptr<UrlOpener> ownUrlOpener;
+    std::unique_ptr<DetachedStarter> ownDetachedStarter;
+    std::function<bool()> exitQuestion;
+
+    friend class MainWindowTest;
+};
