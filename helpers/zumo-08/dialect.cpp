@@ -195,7 +195,9 @@ std::vector<std::string> ffmpegOutputOptions(const DialectRequest &r,
     add("-threads", r.threads);
     if (r.amr) {
         // ffmpeg only decodes: raw 16-bit mono PCM at 8000 Hz for the AMR-NB encoder.
-        out.insert(out.end(), {"-vn", "-c:a", "pcm_s16le", "-ar", "8000", "-ac", "1", "-f", "s16le"});
+        if (!r.noVideo)
+            out.push_back("-vn");
+        out.insert(out.end(), {"-c:a", "pcm_s16le", "-ar", "8000", "-ac", "1", "-f", "s16le"});
         return out;
     }
     add("-c:a", r.audioCodec);

@@ -1,0 +1,144 @@
+#include "helper_run.h"
+#include "probe_cuts.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+QString clockText(qint64 seconds)
+{
+    return QString("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QChar('0'))
+        .arg(seconds / 60 % 60, 2, 10, QChar('0'))
+        .arg(seconds % 60, 2, 10, QChar('0'));
+}
+
+double ratio(const QString &r, QChar sep)
+{
+    const double a = r.section(sep, 0, 0).toDouble(), b = r.section(sep, 1, 1).toDouble();
+    return b != 0 ? a / b : 0;
+}
+
+} // namespace
+
+// The description the helper writes for a file, cut with the program's rules, gives
+// the facts ffprobe reports for the same file.
+class TestZumo08Probe final : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        const QString video = "testsrc2=s=160x120:r=25:d=2";
+        const QString tone = "sine=f=440:d=2:sample_rate=44100";
+        QVERIFY(makeMedia({"-f", "lavfi", "-i", video, "-f", "lavfi", "-i", tone, "-c:v", "libx264", "-preset",
+                           "ultrafast", "-c:a", "aac", "-b:a", "96k", "h264_aac.mp4"}));
+        QVERIFY(makeMedia({"-f", "lavfi", "-i", "testsrc2=s=160x120:r=30000/1001:d=2", "-f", "lavfi", "-i", tone,
+                           "-vf", "setsar=4/3", "-c:v", "mpeg4", "-c:a", "libmp3lame", "-b:a", "128k",
+                           "mpeg4_mp3.avi"}));
+        QVERIFY(makeMedia({"-f", "lavfi", "-i", tone, "-f", "lavfi", "-i", "color=blue:s=64x64:d=0.1", "-map", "0:a",
+                           "-map", "1:v", "-frames:v", "1", "-c:a", "libmp3lame", "-c:v", "png", "-disposition:v:0",
+                           "attached_pic", "-id3v2_version", "3", "-metadata", "title=Duration: 99", "cover.mp3"}));
+        QVERIFY(makeMedia({"-f", "lavfi", "-i", tone, "-ac", "2", "-c:a", "pcm_s16le", "tone.wav"}));
+        QVERIFY(makeMedia({"-f", "lavfi", "-i", video, "-c:v", "libx264", "-preset", "ultrafast", "raw.h264"}));
+        QFile bad("garbage.mp4");
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(QByteArray(4096, '\x5a'));
+    }
+
+    void description_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char *name : {"h264_aac.mp4", "mpeg4_mp3.avi", "cover.mp3", "tone.wav", "raw.h264", "garbage.mp4"})
+            QTest::newRow(name) << QDir::current().absoluteFilePath(name);
+        const QDir media(qEnvironmentVariable("ZV_MEDIA_DIR", ZV_SOURCE_DIR "/../shared/media"));
+        for (const QFileInfo &fi : media.entryInfoList(QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable("media " + fi.fileName())) << fi.absoluteFilePath();
+    }
+    void description()
+    {
+        QFETCH(QString, file);
+        const RunResult probe = runHelper({"-i", file}, 30000);
+        QVERIFY(!probe.crashed);
+        QVERIFY(probe.out.isEmpty());
+        const QString text = QString::fromUtf8(probe.err);
+        QVERIFY2(!text.contains(QFileInfo(file).fileName()), "file names never appear");
+
+        const RunResult ff = runProgram("ffprobe", {"-v", "error", "-show_format", "-show_streams", "-of", "json", file});
+        const QJsonObject json = QJsonDocument::fromJson(ff.out).object();
+        const QJsonObject format = json.value("format").toObject();
+        if (ff.exitCode != 0 || format.isEmpty()) {
+            QVERIFY2(!text.contains("Duration:"), qPrintable(text));
+            QVERIFY(probe.exitCode != 0);
+            return;
+        }
+        QCOMPARE(probe.exitCode, 0);
+        const ProbeFields f = cutProbeText(text);
+
+        // Duration line.
+        if (format.contains("duration")) {
+            const double dur = format.value("duration").toString().toDouble();
+            const qint64 centis = (qint64(std::llround(dur * 1e6)) + 5000) / 10000;
+            QCOMPARE(f.durationText, clockText(centis / 100));
+            QCOMPARE(f.durationSeconds, QString::number(centis / 100));
+            QVERIFY(std::fabs(f.durationExact.toDouble() - dur) < 0.106);
+        } else {
+            QVERIFY(text.contains("Duration: N/A,"));
+            QCOMPARE(f.durationSeconds, QString("0"));
+        }
+        const QString total = format.contains("bit_rate")
+            ? QString::number(format.value("bit_rate").toString().toLongLong() / 1000)
+            : QString("N/A");
+        QCOMPARE(f.totalBitrate, total);
+
+        // Streams: the last video stream that is no cover picture; the last audio
+        // stream with video, the first one without.
+        QJsonObject video, audio;
+        for (const QJsonValue &v : json.value("streams").toArray()) {
+            const QJsonObject s = v.toObject();
+            if (s.value("codec_type") == "video" && s.value("disposition").toObject().value("attached_pic").toInt() == 0)
+                video = s;
+            if (s.value("codec_type") == "audio" && (audio.isEmpty() || !video.isEmpty() || true))
+                if (audio.isEmpty() || text.contains("Video:"))
+                    audio = s;
+        }
+        QCOMPARE(f.hasVideo, !video.isEmpty());
+        QCOMPARE(f.hasAudio, !audio.isEmpty());
+        if (!video.isEmpty()) {
+            const int w = video.value("width").toInt(), h = video.value("height").toInt();
+            QCOMPARE(f.videoCodec, video.value("codec_name").toString());
+            QCOMPARE(f.frameSize, QString("%1x%2").arg(w).arg(h));
+            const QString dar = video.value("display_aspect_ratio").toString();
+            const double expectRatio = dar.contains(':') && ratio(dar, ':') > 0 ? ratio(dar, ':') : double(w) / h;
+            QCOMPARE(f.displayRatio, QString::number(expectRatio, 'f', 3));
+            const double fps = ratio(video.value("r_frame_rate").toString(), '/');
+            if (fps > 0)
+                QVERIFY2(std::fabs(f.frameRate.toDouble() - fps) < 0.006, qPrintable(f.frameRate));
+        }
+        if (!audio.isEmpty()) {
+            QCOMPARE(f.audioCodec, audio.value("codec_name").toString());
+            if (audio.contains("bit_rate"))
+                QCOMPARE(f.audioBitrate, QString::number(audio.value("bit_rate").toString().toLongLong() / 1000));
+            else if (!text.section("Audio:", -1).contains("kb/s"))
+                QCOMPARE(f.audioBitrate, total);
+        }
+    }
+
+    // The rows the program's own examples use.
+    void cover_picture_is_no_video()
+    {
+        const ProbeFields f = cutProbeText(QString::fromUtf8(runHelper({"-i", "cover.mp3"}).err));
+        QVERIFY(!f.hasVideo);
+        QVERIFY(f.hasAudio);
+        QCOMPARE(f.audioCodec, QString("mp3"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZumo08Probe)
+#include "test_probe.moc"
