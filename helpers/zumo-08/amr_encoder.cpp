@@ -3,29 +3,59 @@
 #include <opencore-amrnb/interf_enc.h>
 
 #include <cstring>
+#include <dlfcn.h>
 
 namespace zumo {
 
 namespace {
+
 constexpr size_t samplesPerFrame = 160;
 constexpr size_t bytesPerBlock = samplesPerFrame * sizeof(short);
+
+// The library is loaded only when an AMR file is made, so that the probe starts
+// without it.
+struct AmrLibrary
+{
+    decltype(&Encoder_Interface_init) init = nullptr;
+    decltype(&Encoder_Interface_exit) exit = nullptr;
+    decltype(&Encoder_Interface_Encode) encode = nullptr;
+};
+
+const AmrLibrary &amrLibrary()
+{
+    static const AmrLibrary lib = [] {
+        AmrLibrary l;
+        void *handle = ::dlopen("libopencore-amrnb.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return l;
+        l.init = reinterpret_cast<decltype(l.init)>(::dlsym(handle, "Encoder_Interface_init"));
+        l.exit = reinterpret_cast<decltype(l.exit)>(::dlsym(handle, "Encoder_Interface_exit"));
+        l.encode = reinterpret_cast<decltype(l.encode)>(::dlsym(handle, "Encoder_Interface_Encode"));
+        if (!l.init || !l.exit || !l.encode)
+            l = AmrLibrary();
+        return l;
+    }();
+    return lib;
+}
+
 } // namespace
 
-AmrEncoder::AmrEncoder(int mode)
-    : m_state(Encoder_Interface_init(0)), m_mode(mode < 0 || mode > 7 ? 7 : mode)
+AmrEncoder::AmrEncoder(int mode) : m_mode(mode < 0 || mode > 7 ? 7 : mode)
 {
+    if (amrLibrary().init)
+        m_state = amrLibrary().init(0);
 }
 
 AmrEncoder::~AmrEncoder()
 {
     if (m_state)
-        Encoder_Interface_exit(m_state);
+        amrLibrary().exit(m_state);
 }
 
 std::string AmrEncoder::encodeBlock(const short *samples)
 {
     unsigned char out[64];
-    const int n = Encoder_Interface_Encode(m_state, Mode(m_mode), samples, out, 0);
+    const int n = amrLibrary().encode(m_state, Mode(m_mode), samples, out, 0);
     return n > 0 ? std::string(reinterpret_cast<const char *>(out), size_t(n)) : std::string();
 }
 

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -126,6 +127,13 @@ int runEncoder(const EncoderRun &run)
 {
     const OutputGuard guard(run.output);
 
+    std::unique_ptr<AmrEncoder> amr;
+    if (run.amr)
+        amr = std::make_unique<AmrEncoder>(run.amrMode);
+    if (amr && !amr->valid()) {
+        emit(failureLine("cannot load the AMR-NB encoder library libopencore-amrnb.so.0"));
+        return 1;
+    }
     int amrFd = -1;
     if (run.amr) {
         const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (run.overwrite ? O_TRUNC : O_EXCL);
@@ -171,16 +179,12 @@ int runEncoder(const EncoderRun &run)
 
     ProgressReader progress;
     LogWatcher log;
-    AmrEncoder amr(run.amrMode);
     std::string amrBuffer;
     long long amrBytes = 0;
     bool amrDiskFull = false;
     std::string amrWriteError;
-    if (run.amr) {
+    if (run.amr)
         amrBuffer = AmrEncoder::fileHeader();
-        if (!amr.valid())
-            amrWriteError = "cannot start the AMR-NB encoder";
-    }
     auto flushAmr = [&](bool all) {
         if (amrFd < 0 || amrBuffer.empty() || (!all && amrBuffer.size() < 65536) || amrDiskFull
             || !amrWriteError.empty())
@@ -239,7 +243,7 @@ int runEncoder(const EncoderRun &run)
                 }
                 reportedEnd = progress.ended();
             } else if (amrWriteError.empty() && !amrDiskFull) {
-                amrBuffer += amr.encode(bytes);
+                amrBuffer += amr->encode(bytes);
                 flushAmr(false);
             }
         }
@@ -262,7 +266,7 @@ int runEncoder(const EncoderRun &run)
     g_child = 0;
 
     if (run.amr && amrWriteError.empty() && !amrDiskFull && !g_stopSignal) {
-        amrBuffer += amr.finish();
+        amrBuffer += amr->finish();
         flushAmr(true);
     }
     if (amrFd >= 0 && ::close(amrFd) != 0 && amrWriteError.empty() && !amrDiskFull) {

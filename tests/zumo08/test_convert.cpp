@@ -155,6 +155,17 @@ private slots:
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write(QByteArray(8192, '\x17'));
         bad.close();
+        // An MP3 with a stretch of damaged frames in its middle.
+        QVERIFY(makeMedia({"-f", "lavfi", "-i", "sine=d=3", "-c:a", "libmp3lame", "tone.mp3"}));
+        QFile tone("tone.mp3");
+        QVERIFY(tone.open(QIODevice::ReadOnly));
+        QByteArray damaged = tone.readAll();
+        for (int i = damaged.size() / 3; i < damaged.size() / 3 + 4000 && i < damaged.size(); i += 7)
+            damaged[i] = char(0xff);
+        QFile dam("damaged.mp3");
+        QVERIFY(dam.open(QIODevice::WriteOnly));
+        dam.write(damaged);
+        dam.close();
         QFile src("src.mp4");
         QVERIFY(src.open(QIODevice::ReadOnly));
         QFile cut("truncated.mp4");
@@ -227,6 +238,19 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.read(6), QByteArray("#!AMR\n"));
         }
+    }
+
+    // ffmpeg goes on past damaged frames: the program hears of it once, in a text of
+    // its own, and the conversion still ends with its statistics.
+    void decodingErrorReportedOnce()
+    {
+        const RunResult r = runHelper({"-i", "damaged.mp3", "-y", "-vn", "-acodec", "pcm_s16le", "damaged.wav"});
+        const QString err = QString::fromUtf8(r.err);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(err.count("Error while decoding stream"), 1);
+        const QString line = err.split('\n').filter("Error while decoding stream").first();
+        QVERIFY(!line.contains("time="));
+        QVERIFY2(endsWithProgressAndStatistics(err), qPrintable(err));
     }
 
     // Trim, crop, effects and a watermark through the program's script.
