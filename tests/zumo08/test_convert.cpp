@@ -321,6 +321,9 @@ private slots:
         QTest::newRow("msmpeg4v1") << QStringList{"-i", "src.mp4", "-y", "-vcodec", "msmpeg4v1", "-acodec", "mp2",
                                                   "v1.avi"}
                                    << "Error while decoding stream (no encoder for video codec \"msmpeg4v1\")\n";
+        QTest::newRow("empty crop") << QStringList{"-i", "src.mp4", "-cropleft", "80", "-cropright", "80", "-y"}
+                + mp4 + QStringList{"c.mp4"}
+                                    << "Error while decoding stream (the crop leaves an empty picture)\n";
         QTest::newRow("empty codec") << QStringList{"-i", "src.mp4", "-y", "-vcodec", "", "-acodec", "mp2", "e.avi"}
                                      << "Error while decoding stream (empty video codec)\n";
         QTest::newRow("output is the input") << QStringList{"-i", "src.mp4", "-y"} + mp4
