@@ -80,13 +80,17 @@ std::string videoLine(const StreamFacts &s)
         line += " [PAR " + std::to_string(s.sarNum / sg) + ":" + std::to_string(s.sarDen / sg)
             + " DAR " + std::to_string(darNum / g) + ":" + std::to_string(darDen / g) + "]";
     }
-    if (s.bitRate > 0)
-        line += ", " + kbps(s.bitRate);
     const std::string rate = formatFrameRate(s.frameRate);
+    std::string extras;
+    if (s.bitRate > 0)
+        extras += ", " + kbps(s.bitRate);
     if (s.frameRate > 0)
-        line += ", " + rate + " fps";
-    line += ", " + rate + " tbr\n";
-    return line;
+        extras += ", " + rate + " fps";
+    // The program looks for "tbr" within the first 130 characters from "Video:".
+    const size_t video = line.find("Video:");
+    if (line.size() + extras.size() + rate.size() + 6 - video > 128)
+        extras.clear();
+    return line + extras + ", " + rate + " tbr\n";
 }
 
 std::string audioLine(const StreamFacts &s)

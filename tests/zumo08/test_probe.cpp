@@ -1,6 +1,8 @@
 #include "helper_run.h"
 #include "probe_cuts.h"
 
+#include "helpers/zumo-08/probe_layout.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -127,6 +129,86 @@ private slots:
                 QCOMPARE(f.audioBitrate, QString::number(audio.value("bit_rate").toString().toLongLong() / 1000));
             else if (!text.section("Audio:", -1).contains("kb/s"))
                 QCOMPARE(f.audioBitrate, total);
+        }
+    }
+
+    // The layout alone, on facts the generated files do not have.
+    void layout_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("long fields keep tbr in reach") << 0;
+        QTest::newRow("no aspect, rates unknown") << 1;
+        QTest::newRow("duration unknown") << 2;
+        QTest::newRow("hundred hours") << 3;
+    }
+    void layout()
+    {
+        using zumo::StreamFacts;
+        QFETCH(int, row);
+        zumo::MediaFacts m;
+        StreamFacts v;
+        v.kind = StreamFacts::Kind::Video;
+        v.codec = "mpeg2video";
+        v.pixelFormat = "yuva444p16le";
+        v.width = 1920;
+        v.height = 1080;
+        v.sarNum = 1111;
+        v.sarDen = 1000;
+        v.frameRate = 30000.0 / 1001;
+        v.bitRate = 123456789;
+        StreamFacts a;
+        a.kind = StreamFacts::Kind::Audio;
+        a.index = 1;
+        a.codec = "pcm_s16le";
+        a.sampleRate = 48000;
+        a.channelLayout = "5.1(side)";
+        a.sampleFormat = "s16";
+        a.bitRate = 4608000;
+        m.durationUs = 83450000;
+        m.bitRate = 1234000;
+        m.streams = {a, v};   // audio first in the file
+        if (row == 1) {
+            m.streams[1].sarNum = m.streams[1].sarDen = 0;
+            m.streams[1].frameRate = 0;
+            m.streams[1].bitRate = 0;
+            m.streams[0].bitRate = 0;
+        } else if (row == 2) {
+            m.durationUs = -1;
+            m.bitRate = 0;
+        } else if (row == 3) {
+            m.durationUs = 360000LL * 1000000 + 5 * 1000000;
+        }
+        const QString text = QString::fromStdString(zumo::describeMedia(m));
+        const ProbeFields f = cutProbeText(text);
+        QVERIFY(f.hasVideo && f.hasAudio);
+        QCOMPARE(f.videoCodec, QString("mpeg2video"));
+        QCOMPARE(f.frameSize, QString("1920x1080"));
+        QCOMPARE(f.audioCodec, QString("pcm_s16le"));
+        QCOMPARE(text.count('\n'), 3);
+        QCOMPARE(text.count('['), row == 1 ? 0 : 1);
+        switch (row) {
+        case 0:
+            QVERIFY(text.indexOf("tbr") - text.indexOf("Video:") < 130);
+            QCOMPARE(f.frameRate, QString("29.97"));
+            QCOMPARE(f.displayRatio, QString::number(1920.0 * 1111 / (1080.0 * 1000), 'f', 3));
+            QCOMPARE(f.audioBitrate, QString("4608"));
+            QCOMPARE(f.durationText, QString("00:01:23"));
+            QCOMPARE(f.durationExact, QString("83.4"));
+            QCOMPARE(f.totalBitrate, QString("1234"));
+            break;
+        case 1:
+            QCOMPARE(f.frameRate, QString("N/A"));
+            QCOMPARE(f.displayRatio, QString("1.778"));
+            QCOMPARE(f.audioBitrate, QString("1234"));   // the file's rate stands in
+            break;
+        case 2:
+            QVERIFY(text.startsWith("  Duration: N/A, start: 0.000000, bitrate: N/A kb/s\n"));
+            QCOMPARE(f.durationSeconds, QString("0"));
+            QCOMPARE(f.totalBitrate, QString("N/A"));
+            break;
+        case 3:
+            QVERIFY(text.startsWith("  Duration: 100:00:05.00,"));
+            break;
         }
     }
 
