@@ -76,7 +76,8 @@ bool readMediaFacts(const std::string &path, MediaFacts &facts, std::string &rea
 {
     av_log_set_level(AV_LOG_QUIET);
     AVFormatContext *ctx = nullptr;
-    int ret = avformat_open_input(&ctx, path.c_str(), nullptr, nullptr);
+    // "file:" keeps a name such as "concat:x" or "a:b.mp4" a plain file.
+    int ret = avformat_open_input(&ctx, ("file:" + path).c_str(), nullptr, nullptr);
     if (ret < 0) {
         reason = errorText(ret);
         return false;
