@@ -106,9 +106,8 @@ private slots:
             const QJsonObject s = v.toObject();
             if (s.value("codec_type") == "video" && s.value("disposition").toObject().value("attached_pic").toInt() == 0)
                 video = s;
-            if (s.value("codec_type") == "audio" && (audio.isEmpty() || !video.isEmpty() || true))
-                if (audio.isEmpty() || text.contains("Video:"))
-                    audio = s;
+            if (s.value("codec_type") == "audio" && (audio.isEmpty() || text.contains("Video:")))
+                audio = s;
         }
         QCOMPARE(f.hasVideo, !video.isEmpty());
         QCOMPARE(f.hasAudio, !audio.isEmpty());
