@@ -1,0 +1,33 @@
+#pragma once
+// The whole ffmpeg command line of one conversion. Pure.
+#include "helpers/zumo-08/dialect.h"
+#include "helpers/zumo-08/script.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zumo {
+
+struct SourceStreams
+{
+    bool video = false;
+    bool audio = false;
+};
+
+struct FfmpegCommand
+{
+    bool ok = false;
+    std::string error;
+    std::vector<std::string> args;    // without the program name
+};
+
+// progressTarget: where ffmpeg writes its progress ("pipe:3").
+// plan: the interpreted script when the input is one (nullptr otherwise).
+// streams: what a source file holds (asked for every source the command reads).
+FfmpegCommand buildFfmpegCommand(const DialectRequest &request, const ScriptPlan *plan,
+                                 const std::function<SourceStreams(const std::string &)> &streams,
+                                 const std::function<bool(const std::string &)> &fileExists,
+                                 const std::string &progressTarget);
+
+} // namespace zumo

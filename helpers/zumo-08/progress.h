@@ -1,0 +1,58 @@
+#pragma once
+// Reading ffmpeg's progress and log, and writing the lines the program reads:
+// "time=SECONDS.cc bitrate= N.Nkbits/s", the final statistics line and the failures.
+// Pure: text in, values and text out.
+#include <string>
+
+namespace zumo {
+
+// ffmpeg's "-progress" key=value blocks; each block ends with "progress=continue|end".
+class ProgressReader
+{
+public:
+    // Takes the next bytes; true when at least one block was completed by them.
+    bool feed(const std::string &bytes);
+    double seconds() const { return m_seconds; }
+    double kbitsPerSecond() const { return m_kbps; }
+    bool ended() const { return m_ended; }
+
+private:
+    void takeLine(const std::string &line, bool &completed);
+    std::string m_partial;
+    double m_seconds = 0;
+    double m_kbps = 0;
+    bool m_ended = false;
+};
+
+// ffmpeg's log on its standard error, line by line.
+class LogWatcher
+{
+public:
+    void feed(const std::string &bytes);
+    void finish();   // takes an unterminated last line
+    // A decoding error line ("Error while decoding stream ..."), not yet reported.
+    bool takeDecodeError(std::string &line);
+    bool diskFull() const { return m_diskFull; }
+    const std::string &statistics() const { return m_statistics; }   // "video:..kB audio:..kB ..."
+    // The most telling error line, without its "[name @ 0x..]" prefix.
+    std::string reason() const;
+
+private:
+    void takeLine(std::string line);
+    std::string m_partial;
+    std::string m_decodeError;
+    bool m_decodeErrorSeen = false;
+    bool m_diskFull = false;
+    std::string m_statistics;
+    std::string m_lastError;
+    std::string m_lastLine;
+};
+
+std::string progressLine(double seconds, double kbitsPerSecond);
+// The final statistics line for an output the helper wrote itself.
+std::string statisticsLine(long long videoBytes, long long audioBytes, long long fileBytes);
+// A failure in the words the program recognises; reason must be one line.
+std::string failureLine(const std::string &reason);
+std::string diskFullLine(const std::string &detail);
+
+} // namespace zumo

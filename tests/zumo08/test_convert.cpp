@@ -1,0 +1,421 @@
+#include "helper_run.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+#include <QtTest>
+
+#include <cmath>
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+const QString preset = "x264/libx264-veryfast.ffpreset";
+
+struct OutputInfo
+{
+    QString videoCodec, audioCodec;
+    int width = 0, height = 0;
+    double duration = 0;
+};
+
+OutputInfo inspect(const QString &file)
+{
+    OutputInfo info;
+    const RunResult r = runProgram("ffprobe", {"-v", "error", "-count_packets", "-show_entries",
+                                               "stream=codec_type,codec_name,width,height,nb_read_packets:"
+                                               "format=duration",
+                                               "-of", "json", file});
+    const QJsonObject json = QJsonDocument::fromJson(r.out).object();
+    info.duration = json.value("format").toObject().value("duration").toString().toDouble();
+    for (const QJsonValue &v : json.value("streams").toArray()) {
+        const QJsonObject s = v.toObject();
+        if (s.value("codec_type") == "video") {
+            info.videoCodec = s.value("codec_name").toString();
+            info.width = s.value("width").toInt();
+            info.height = s.value("height").toInt();
+        } else if (s.value("codec_type") == "audio") {
+            info.audioCodec = s.value("codec_name").toString();
+            if (info.audioCodec == "amr_nb")   // 20 ms a frame; the container states no duration
+                info.duration = s.value("nb_read_packets").toString().toInt() * 0.02;
+        }
+    }
+    return info;
+}
+
+QStringList withPaths(QStringList args, const QString &in, const QString &out)
+{
+    args.replaceInStrings("%IN", in);
+    args.replaceInStrings("%OUT", out);
+    return args;
+}
+
+// One frame as 160x120 RGB bytes.
+QByteArray frameAt(const QString &file, const QString &seconds)
+{
+    return runProgram("ffmpeg", {"-v", "error", "-ss", seconds, "-i", file, "-frames:v", "1", "-s", "160x120", "-f",
+                                 "rawvideo", "-pix_fmt", "rgb24", "-"})
+        .out;
+}
+
+QByteArray checksum(const QString &file)
+{
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+}
+
+// The program reads the final statistics from the same text as the last progress line.
+bool endsWithProgressAndStatistics(const QString &err)
+{
+    const QStringList lines = err.split('\n', Qt::SkipEmptyParts);
+    return lines.size() >= 2 && lines.at(lines.size() - 2).startsWith("time=")
+        && lines.last().contains("video:") && lines.last().contains("audio:")
+        && lines.last().contains("headers:") && lines.last().contains("overhead");
+}
+
+struct ProcStat
+{
+    bool exists = false;
+    char state = '?';
+    pid_t ppid = 0, pgrp = 0;
+};
+
+ProcStat procStat(pid_t pid)
+{
+    ProcStat st;
+    QFile f(QString("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return st;
+    const QByteArray text = f.readAll();
+    const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (rest.size() < 3)
+        return st;
+    st.exists = true;
+    st.state = rest.at(0).isEmpty() ? '?' : rest.at(0).at(0);
+    st.ppid = rest.at(1).toInt();
+    st.pgrp = rest.at(2).toInt();
+    return st;
+}
+
+pid_t childOf(pid_t parent)
+{
+    for (const QString &name : QDir("/proc").entryList(QDir::Dirs)) {
+        bool ok = false;
+        const pid_t pid = name.toInt(&ok);
+        if (ok && procStat(pid).ppid == parent)
+            return pid;
+    }
+    return 0;
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+bool gone(pid_t pid)
+{
+    const ProcStat st = procStat(pid);
+    return !st.exists || st.state == 'Z' || st.state == 'X';
+}
+
+} // namespace
+
+class TestZumo08Convert final : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath("x264"));
+        QFile p(preset);
+        QVERIFY(p.open(QIODevice::WriteOnly));
+        p.write("preset=veryfast\n");
+        p.close();
+        QVERIFY(makeMedia({"-f", "lavfi", "-i", "testsrc2=s=160x120:r=25:d=2", "-f", "lavfi", "-i",
+                           "sine=f=440:d=2:sample_rate=44100", "-ac", "2", "-c:v", "libx264", "-preset", "ultrafast",
+                           "-c:a", "aac", "src.mp4"}));
+        QVERIFY(makeMedia({"-f", "lavfi", "-i", "color=red@0.5:s=64x64,format=rgba", "-frames:v", "1", "wm.png"}));
+        QFile bad("garbage.mp4");
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(QByteArray(8192, '\x17'));
+        bad.close();
+        // An MP3 with a stretch of damaged frames in its middle.
+        QVERIFY(makeMedia({"-f", "lavfi", "-i", "sine=d=3", "-c:a", "libmp3lame", "tone.mp3"}));
+        QFile tone("tone.mp3");
+        QVERIFY(tone.open(QIODevice::ReadOnly));
+        QByteArray damaged = tone.readAll();
+        for (int i = damaged.size() / 3; i < damaged.size() / 3 + 4000 && i < damaged.size(); i += 7)
+            damaged[i] = char(0xff);
+        QFile dam("damaged.mp3");
+        QVERIFY(dam.open(QIODevice::WriteOnly));
+        dam.write(damaged);
+        dam.close();
+        QFile src("src.mp4");
+        QVERIFY(src.open(QIODevice::ReadOnly));
+        QFile cut("truncated.mp4");
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(src.read(src.size() / 2));
+    }
+
+    void formats_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("videoCodec");
+        QTest::addColumn<QString>("audioCodec");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<double>("tolerance");   // about two frames of the output or of its audio
+        const QStringList head = {"-i", "%IN", "-y"};
+        QTest::newRow("mp4") << head + QStringList{"-s", "160x120", "-b", "300K", "-r", "25", "-vcodec", "libx264",
+                                                  "-fpre", preset, "-threads", "0", "-acodec", "libfaac", "-ar",
+                                                  "44100", "-ab", "96K", "-ac", "2", "%OUT"}
+                             << "out.mp4" << "h264" << "aac" << 160 << 120 << 0.08;
+        QTest::newRow("avi") << head + QStringList{"-aspect", "4:3", "-s", "160x120", "-b", "400K", "-vcodec",
+                                                  "libxvid", "-threads", "8", "-acodec", "libmp3lame", "-ar", "44100",
+                                                  "-ab", "128K", "-ac", "2", "%OUT"}
+                             << "out.avi" << "mpeg4" << "mp3" << 160 << 120 << 0.08;
+        QTest::newRow("wmv") << head + QStringList{"-s", "160x120", "-b", "400K", "-vcodec", "wmv2", "-acodec",
+                                                  "wmav2", "-ar", "44100", "-ab", "64K", "%OUT"}
+                             << "out.wmv" << "wmv2" << "wmav2" << 160 << 120 << 0.1;
+        QTest::newRow("3gp") << head + QStringList{"-s", "176x144", "-r", "15", "-vcodec", "h263", "-acodec",
+                                                  "libfaac", "-ar", "22050", "-ab", "32K", "-ac", "1", "%OUT"}
+                             << "out.3gp" << "h263" << "aac" << 176 << 144 << 0.134;
+        QTest::newRow("mpg") << head + QStringList{"-s", "160x120", "-b", "500K", "-r", "25", "-vcodec",
+                                                  "mpeg1video", "-acodec", "mp2", "-ar", "44100", "-ab", "128K",
+                                                  "%OUT"}
+                             << "out.mpg" << "mpeg1video" << "mp2" << 160 << 120 << 0.08;
+        QTest::newRow("mp3") << head + QStringList{"-vn", "-acodec", "libmp3lame", "-ar", "44100", "-ab", "128K",
+                                                  "-ac", "2", "%OUT"}
+                             << "out.mp3" << "" << "mp3" << 0 << 0 << 0.07;
+        QTest::newRow("wav") << head + QStringList{"-vn", "-acodec", "pcm_s16le", "-ar", "22050", "-ab", "Auto",
+                                                  "%OUT"}
+                             << "out.wav" << "" << "pcm_s16le" << 0 << 0 << 0.04;
+        QTest::newRow("flac") << head + QStringList{"-vn", "-acodec", "flac", "-ar", "44100", "-ac", "2", "%OUT"}
+                              << "out.flac" << "" << "flac" << 0 << 0 << 0.04;
+        QTest::newRow("amr") << head + QStringList{"-vn", "-acodec", "libopencore_amrnb", "-ar", "8000", "-ab",
+                                                  "12.2K", "-ac", "1", "%OUT"}
+                             << "out.amr" << "" << "amr_nb" << 0 << 0 << 0.05;
+    }
+    void formats()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, output);
+        QFETCH(QString, videoCodec);
+        QFETCH(QString, audioCodec);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(double, tolerance);
+        const RunResult r = runHelper(withPaths(args, "src.mp4", output));
+        const QString err = QString::fromUtf8(r.err);
+        QVERIFY2(r.exitCode == 0 && !r.crashed, qPrintable(err));
+        QVERIFY2(endsWithProgressAndStatistics(err), qPrintable(err));
+        QVERIFY(!err.contains("Error while decoding stream"));
+        const OutputInfo info = inspect(output);
+        QCOMPARE(info.videoCodec, videoCodec);
+        QCOMPARE(info.audioCodec, audioCodec);
+        QCOMPARE(info.width, width);
+        QCOMPARE(info.height, height);
+        QVERIFY2(std::fabs(info.duration - 2.0) <= tolerance, qPrintable(QString::number(info.duration)));
+        if (output.endsWith(".amr")) {
+            QFile f(output);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.read(6), QByteArray("#!AMR\n"));
+        }
+    }
+
+    // ffmpeg goes on past damaged frames: the program hears of it once, in a text of
+    // its own, and the conversion still ends with its statistics.
+    void decodingErrorReportedOnce()
+    {
+        const RunResult r = runHelper({"-i", "damaged.mp3", "-y", "-vn", "-acodec", "pcm_s16le", "damaged.wav"});
+        const QString err = QString::fromUtf8(r.err);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(err.count("Error while decoding stream"), 1);
+        const QString line = err.split('\n').filter("Error while decoding stream").first();
+        QVERIFY(!line.contains("time="));
+        QVERIFY2(endsWithProgressAndStatistics(err), qPrintable(err));
+    }
+
+    // Trim, crop, effects and a watermark through the program's script.
+    void script()
+    {
+        const QString src = QDir::current().absoluteFilePath("src.mp4");
+        const QString wm = QDir::current().absoluteFilePath("wm.png");
+        QFile f("edit.avs");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QString("LoadPlugin(\"\")\nImport(\"\")\nImport(\"/z/HEADER.avs\")\n\n#User parameters\n"
+                        "OutputWidth = 160/4*4\nOutputHeight = 120/2*2\nOutputFrameRate = 21\nOutputChannels = 2\n"
+                        "OutputSamplesPerSec = 44100\nOutputBitsPerSample = 16\n\n# Parse the media source\n"
+                        "clip = FFmpegSource2(\"\"\"%1\"\"\",atrack = -1, seekmode = 1,colorspace = \"yv12\")\n"
+                        "clip = (clip.frameRate/OutputFrameRate >= 1.5) ? clip.SWScale(colorspace=\"YUY2\")"
+                        ".ConvertFPS(OutputFrameRate, zone=80).SWScale(colorspace=\"YV12\") : "
+                        "clip.ConvertFPS(OutputFrameRate)\n"
+                        "clip = clip.DelayAudio(0)\nclip = clip.DisplayRatio(1.333)\n"
+                        "clip = clip.Crop(10, 6, 120, 100)\nclip = clip.Tweak(0.0,0.4,20,1.3)\n"
+                        "audio = FFmpegSource2(\"\"\"%1\"\"\", atrack = -1).KillVideo()\n"
+                        "audio = audio.DelayAudio(0)\n"
+                        "clip = AudioDubEx(clip, audio).Trim(0, clip.FrameCount)\n"
+                        "clip = clip.ResizeLetterBox(OutputWidth, OutputHeight)\nclip = clip.Trim(0, 42)\n"
+                        "clip = clip.Logo2(\"\"\"%2\"\"\")\nclip = clip.Trim(21, 42)\nreturn clip\n")
+                    .arg(src, wm)
+                    .toUtf8());
+        f.close();
+        const RunResult r = runHelper({"-i", "edit.avs", "-y", "-s", "160x120", "-vcodec", "libx264", "-fpre", preset,
+                                       "-threads", "0", "-acodec", "libfaac", "-ar", "44100", "-ab", "96K", "-ac", "2",
+                                       "edit.mp4"});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QVERIFY(endsWithProgressAndStatistics(QString::fromUtf8(r.err)));
+        const OutputInfo info = inspect("edit.mp4");
+        QCOMPARE(info.videoCodec, QString("h264"));
+        QCOMPARE(info.audioCodec, QString("aac"));
+        QCOMPARE(info.width, 160);
+        QCOMPARE(info.height, 120);
+        // Frames 21 to 42 inclusive at 21 frames a second.
+        QVERIFY2(std::fabs(info.duration - 22.0 / 21) <= 0.1, qPrintable(QString::number(info.duration)));
+        const QByteArray before = frameAt("src.mp4", "1.0"), after = frameAt("edit.mp4", "0");
+        QCOMPARE(after.size(), 160 * 120 * 3);
+        QCOMPARE(before.size(), after.size());
+        qint64 diff = 0, redOverGreen = 0;
+        for (int i = 0; i < after.size(); ++i)
+            diff += std::abs(int(quint8(after[i])) - int(quint8(before[i])));
+        for (int i = 0; i < after.size(); i += 3)
+            redOverGreen += (int(quint8(after[i])) - int(quint8(after[i + 1])))
+                - (int(quint8(before[i])) - int(quint8(before[i + 1])));
+        QVERIFY2(diff / after.size() > 20, "the picture changes");
+        QVERIFY2(redOverGreen / (160 * 120) > 20, "the half-transparent red watermark lies over the frame");
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("text");
+        const QStringList mp4 = {"-vcodec", "libx264", "-fpre", preset, "-acodec", "libfaac"};
+        QTest::newRow("full disk") << QStringList{"-i", "src.mp4", "-y"} + mp4 + QStringList{"full.mp4"}
+                                   << "Operation not permitted";
+        QTest::newRow("full disk, amr") << QStringList{"-i", "src.mp4", "-y", "-vn", "-acodec", "libopencore_amrnb",
+                                                       "full.amr"}
+                                        << "Operation not permitted";
+        QTest::newRow("garbage input") << QStringList{"-i", "garbage.mp4", "-y"} + mp4 + QStringList{"g.mp4"}
+                                       << "Error while decoding stream (";
+        QTest::newRow("truncated input") << QStringList{"-i", "truncated.mp4", "-y"} + mp4 + QStringList{"t.mp4"}
+                                         << "Error while decoding stream (";
+        QTest::newRow("missing input") << QStringList{"-i", "nothing.mp4", "-y"} + mp4 + QStringList{"n.mp4"}
+                                       << "Error while decoding stream (";
+        QTest::newRow("msmpeg4v1") << QStringList{"-i", "src.mp4", "-y", "-vcodec", "msmpeg4v1", "-acodec", "mp2",
+                                                  "v1.avi"}
+                                   << "Error while decoding stream (no encoder for video codec \"msmpeg4v1\")\n";
+        QTest::newRow("empty crop") << QStringList{"-i", "src.mp4", "-cropleft", "80", "-cropright", "80", "-y"}
+                + mp4 + QStringList{"c.mp4"}
+                                    << "Error while decoding stream (the crop leaves an empty picture)\n";
+        QTest::newRow("empty codec") << QStringList{"-i", "src.mp4", "-y", "-vcodec", "", "-acodec", "mp2", "e.avi"}
+                                     << "Error while decoding stream (empty video codec)\n";
+        QTest::newRow("output is the input") << QStringList{"-i", "src.mp4", "-y"} + mp4
+                + QStringList{QDir::current().absoluteFilePath("src.mp4")}
+                                             << "Error while decoding stream (output would overwrite the source)\n";
+        QTest::newRow("output is the script's source")
+            << QStringList{"-i", "self.avs", "-y"} + mp4 + QStringList{"src.mp4"}
+            << "Error while decoding stream (output would overwrite the source)\n";
+        QTest::newRow("bad script line") << QStringList{"-i", "blur.avs", "-y"} + mp4 + QStringList{"b.mp4"}
+                                         << "Error while decoding stream (script line 2 is not supported: "
+                                            "clip = clip.Blur(1))\n";
+    }
+    void failures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, text);
+        QFile::remove("full.mp4");
+        QFile::remove("full.amr");
+        QVERIFY(QFile::link("/dev/full", "full.mp4"));
+        QVERIFY(QFile::link("/dev/full", "full.amr"));
+        const QString src = QDir::current().absoluteFilePath("src.mp4");
+        QFile self("self.avs");
+        QVERIFY(self.open(QIODevice::WriteOnly));
+        self.write(("clip = DirectShowSource(\"\"\"" + src + "\"\"\")\nreturn clip\n").toUtf8());
+        self.close();
+        QFile blur("blur.avs");
+        QVERIFY(blur.open(QIODevice::WriteOnly));
+        blur.write(("clip = DirectShowSource(\"" + src + "\")\nclip = clip.Blur(1)\n").toUtf8());
+        blur.close();
+        const QByteArray sourceSum = checksum("src.mp4");
+
+        const RunResult r = runHelper(args);
+        const QString err = QString::fromUtf8(r.err);
+        QVERIFY(!r.crashed);
+        QVERIFY(r.exitCode != 0);
+        QVERIFY2(err.contains(text), qPrintable(err));
+        QVERIFY2(!err.contains("overhead"), "no statistics after a failure");
+        const QString failure = err.mid(err.lastIndexOf('\n', -2) + 1);
+        QVERIFY2(!failure.contains("time="), qPrintable(failure));
+        if (text.contains("Operation not permitted"))
+            QVERIFY(!err.contains("Error while decoding stream"));
+        QCOMPARE(checksum("src.mp4"), sourceSum);
+        QVERIFY(QFileInfo("full.mp4").isSymLink());
+        QVERIFY(!QFile::exists(args.last()) || args.last().contains("src.mp4") || args.last().startsWith("full"));
+    }
+
+    // The helper leads its own process group with ffmpeg inside it: the group can be
+    // suspended and resumed, a stop ends both, and a killed helper takes ffmpeg along.
+    void processGroup_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("terminated") << int(SIGTERM);
+        QTest::newRow("killed") << int(SIGKILL);
+    }
+    void processGroup()
+    {
+        QFETCH(int, signal);
+        if (!QFile::exists("long.mp4"))
+            QVERIFY(makeMedia({"-f", "lavfi", "-i", "testsrc2=s=320x240:r=25:d=30", "-c:v", "mpeg4", "-q:v", "5",
+                               "long.mp4"}));
+        QProcess helper;
+        helper.start(helperPath(), {"-i", "long.mp4", "-y", "-s", "1280x720", "-vcodec", "libx264", "-acodec",
+                                    "libfaac", "long-out.mp4"});
+        QVERIFY(helper.waitForStarted());
+        const pid_t pid = pid_t(helper.processId());
+        QByteArray err;
+        QVERIFY(waitFor([&] {
+            helper.waitForReadyRead(50);
+            err += helper.readAllStandardError();
+            return err.contains("time=");
+        }, 20000));
+        const pid_t ffmpeg = childOf(pid);
+        QVERIFY(ffmpeg > 0);
+        QCOMPARE(procStat(pid).pgrp, pid);
+        QCOMPARE(procStat(ffmpeg).pgrp, pid);
+
+        QCOMPARE(::killpg(pid, SIGSTOP), 0);
+        QVERIFY(waitFor([&] { return procStat(ffmpeg).state == 'T' && procStat(pid).state == 'T'; }, 5000));
+        QCOMPARE(::killpg(pid, SIGCONT), 0);
+        QVERIFY(waitFor([&] { return procStat(ffmpeg).state != 'T' && procStat(pid).state != 'T'; }, 5000));
+
+        QCOMPARE(::kill(pid, signal), 0);
+        QVERIFY(helper.waitForFinished(15000));
+        if (signal == SIGTERM) {
+            QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+            QVERIFY(helper.exitCode() != 0);
+            QVERIFY(!procStat(ffmpeg).exists);   // reaped by the helper: no zombie
+            QVERIFY(!QFile::exists("long-out.mp4"));
+        }
+        QVERIFY2(waitFor([&] { return gone(ffmpeg); }, 5000), "no ffmpeg outlives the helper");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZumo08Convert)
+#include "test_convert.moc"
