@@ -94,6 +94,9 @@ bool readMediaFacts(const std::string &path, MediaFacts &facts, std::string &rea
     facts.bitRate = ctx->bit_rate > 0 ? ctx->bit_rate : 0;
     for (unsigned i = 0; i < ctx->nb_streams; ++i) {
         const AVStream *st = ctx->streams[i];
+        // A stream whose coding nobody knows cannot be converted: it is no stream of the file.
+        if (st->codecpar->codec_id == AV_CODEC_ID_NONE)
+            continue;
         if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
             facts.streams.push_back(videoFacts(st));
         else if (st->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)

@@ -104,6 +104,8 @@ private slots:
         QJsonObject video, audio;
         for (const QJsonValue &v : json.value("streams").toArray()) {
             const QJsonObject s = v.toObject();
+            if (s.value("codec_name").toString().isEmpty() || s.value("codec_name") == "unknown")
+                continue; // unknown coding: not a stream the program can convert
             if (s.value("codec_type") == "video" && s.value("disposition").toObject().value("attached_pic").toInt() == 0)
                 video = s;
             if (s.value("codec_type") == "audio" && (audio.isEmpty() || text.contains("Video:")))
