@@ -1,0 +1,42 @@
+#include "player/engine/clocks.h"
+
+#include "player/engine/player_globals.h"
+#include "player/engine/player_state.h"
+
+double getAudioClock(PlayerState *state)
+{
+    double clock = state->audioClock;
+    if (!state->hasAudioStream)
+        return clock;
+    const int bytesPerSecond = state->audioSampleRate * state->audioChannels * 2;
+    if (bytesPerSecond == 0)
+        return clock;
+    const int pending = int(state->audioBufferSize) - state->audioBufferIndex;
+    return clock - double(pending) / bytesPerSecond;
+}
+
+double getVideoClock(PlayerState *state)
+{
+    if (state->paused)
+        return state->currentPts;
+    return state->currentPtsDrift + playerNowSeconds();
+}
+
+double getMasterClock(PlayerState *state)
+{
+    return state->hasAudioStream ? getAudioClock(state) : getVideoClock(state);
+}
+
+int togglePlayerPause(PlayerState *state)
+{
+    if (state->paused) {
+        state->frameTimer = state->frameTimer + playerNowSeconds() + state->currentPtsDrift - state->currentPts;
+        if (state->readPauseResult != AVERROR(ENOSYS))
+            state->currentPts = state->currentPtsDrift + playerNowSeconds();
+        state->currentPtsDrift = state->currentPts - playerNowSeconds();
+        state->paused = 0;
+    } else {
+        state->paused = 1;
+    }
+    return state->paused;
+}
