@@ -17,7 +17,8 @@ double getAudioClock(PlayerState *state)
 
 double getVideoClock(PlayerState *state)
 {
-    if (state->paused)
+    // Before the first picture the clock stands at its start, not at the wall-clock time.
+    if (state->paused || !state->pictureShown)
         return state->currentPts;
     return state->currentPtsDrift + playerNowSeconds();
 }

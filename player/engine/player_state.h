@@ -135,6 +135,7 @@ struct PlayerState {
     AVCodecContext *videoCodec = nullptr;      // demux
     PacketQueue videoQueue;
     std::atomic<double> currentPts{0};         // GUI
+    std::atomic<int> pictureShown{0};          // GUI: a picture has been shown since the start
     std::atomic<double> currentPtsDrift{0};    // GUI
     std::atomic<int64_t> currentPos{0};        // GUI, video (after a flush)
     PictureSlot pictures[pictureQueueSize];

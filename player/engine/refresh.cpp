@@ -115,6 +115,7 @@ void refreshVideo(PlayerState *state)
             state->currentPts = picture.pts;
             state->currentPtsDrift = picture.pts - now;
             state->currentPos = picture.pos;
+            state->pictureShown = 1;
             if (decision.late)
                 state->skipFrames = state->skipFrames * lateSkipFactor;
             if (decision.verdict == PictureVerdict::Drop) {

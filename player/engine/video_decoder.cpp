@@ -9,10 +9,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 extern "C" {
-#include <libavutil/opt.h>
+#include <libavutil/imgutils.h>
 }
 
 namespace {
@@ -42,25 +43,47 @@ void handleFlush(PlayerState *state)
     state->skipFramesIndex = 0;
 }
 
+// Scaler output may run past the end of a row, so conversions write into padded buffers of
+// their own and rows are copied from there.
+AVFrame *paddedFrame(AVFrame *&frame, int width, int height, AVPixelFormat format)
+{
+    if (frame && frame->width == width && frame->height == height && frame->format == format)
+        return frame;
+    av_frame_free(&frame);
+    frame = av_frame_alloc();
+    if (!frame)
+        return nullptr;
+    frame->width = width;
+    frame->height = height + 1; // a spare row for writes past the last one
+    frame->format = format;
+    if (av_frame_get_buffer(frame, 64) < 0) {
+        av_frame_free(&frame);
+        return nullptr;
+    }
+    frame->height = height;
+    return frame;
+}
+
 // Converts the frame into the frame image; saves it when a snapshot is requested.
-void updateFrameImage(PlayerState *state, const AVFrame *frame, QImage &spare)
+void updateFrameImage(PlayerState *state, const AVFrame *frame, QImage &spare, AVFrame *&rgb)
 {
     state->imageScaler = sws_getCachedContext(state->imageScaler, frame->width, frame->height,
                                                AVPixelFormat(frame->format), frame->width, frame->height,
                                                AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!state->imageScaler) {
+    if (!state->imageScaler || !paddedFrame(rgb, frame->width, frame->height, AV_PIX_FMT_RGB24)) {
         std::fputs("Cannot initialize the conversion context!\n Can't snap picture!", stdout);
         std::fflush(stdout);
         snapshotRequested.exchange(0);
         return;
     }
+    sws_scale(state->imageScaler, frame->data, frame->linesize, 0, frame->height, rgb->data, rgb->linesize);
     if (spare.width() != frame->width || spare.height() != frame->height || spare.format() != QImage::Format_RGB888)
         spare = QImage(frame->width, frame->height, QImage::Format_RGB888);
     if (spare.isNull())
         return;
-    uint8_t *target[4] = {spare.bits(), nullptr, nullptr, nullptr};
-    int targetPitch[4] = {int(spare.bytesPerLine()), 0, 0, 0};
-    sws_scale(state->imageScaler, frame->data, frame->linesize, 0, frame->height, target, targetPitch);
+    const size_t rowBytes = size_t(frame->width) * 3;
+    for (int row = 0; row < frame->height; ++row)
+        std::memcpy(spare.scanLine(row), rgb->data[0] + row * rgb->linesize[0], rowBytes);
     if (snapshotRequested.exchange(0)) {
         QString path;
         {
@@ -75,21 +98,31 @@ void updateFrameImage(PlayerState *state, const AVFrame *frame, QImage &spare)
 }
 
 // Fills the slot's overlay (YV12: Y, V, U planes) from the frame. False when it cannot.
-bool fillOverlay(PlayerState *state, PictureSlot &slot, const AVFrame *frame)
+bool fillOverlay(PlayerState *state, PictureSlot &slot, const AVFrame *frame, AVFrame *&yuv)
 {
     if (!slot.overlay)
         return true;
-    state->scaler = sws_getCachedContext(state->scaler, frame->width, frame->height, AVPixelFormat(frame->format),
-                                         slot.width, slot.height, AV_PIX_FMT_YUV420P, scalerFlags,
-                                         nullptr, nullptr, nullptr);
-    if (!state->scaler) {
-        raisePlayerMessage(state, QStringLiteral("Cannot initialize the conversion context\n"));
-        return false;
+    const AVFrame *source = frame;
+    if (frame->format != AV_PIX_FMT_YUV420P || frame->width != slot.width || frame->height != slot.height) {
+        state->scaler = sws_getCachedContext(state->scaler, frame->width, frame->height, AVPixelFormat(frame->format),
+                                             slot.width, slot.height, AV_PIX_FMT_YUV420P, scalerFlags,
+                                             nullptr, nullptr, nullptr);
+        if (!state->scaler || !paddedFrame(yuv, slot.width, slot.height, AV_PIX_FMT_YUV420P)) {
+            raisePlayerMessage(state, QStringLiteral("Cannot initialize the conversion context\n"));
+            return false;
+        }
+        sws_scale(state->scaler, frame->data, frame->linesize, 0, frame->height, yuv->data, yuv->linesize);
+        source = yuv;
     }
     SDL_LockYUVOverlay(slot.overlay);
-    uint8_t *planes[4] = {slot.overlay->pixels[0], slot.overlay->pixels[2], slot.overlay->pixels[1], nullptr};
-    int pitches[4] = {slot.overlay->pitches[0], slot.overlay->pitches[2], slot.overlay->pitches[1], 0};
-    sws_scale(state->scaler, frame->data, frame->linesize, 0, frame->height, planes, pitches);
+    const int overlayPlane[3] = {0, 2, 1}; // YV12 keeps V before U
+    for (int plane = 0; plane < 3; ++plane) {
+        const int width = plane == 0 ? slot.width : (slot.width + 1) / 2;
+        const int height = plane == 0 ? slot.height : (slot.height + 1) / 2;
+        const int target = overlayPlane[plane];
+        av_image_copy_plane(slot.overlay->pixels[target], slot.overlay->pitches[target], source->data[plane],
+                            source->linesize[plane], std::min<int>(width, slot.overlay->pitches[target]), height);
+    }
     SDL_UnlockYUVOverlay(slot.overlay);
     return true;
 }
@@ -115,7 +148,18 @@ bool requestOverlay(PlayerState *state, PictureSlot &slot, const AVFrame *frame)
 }
 
 // Times, converts and queues one decoded picture. -1 when the thread must end.
-int queuePicture(PlayerState *state, AVFrame *frame, QImage &spare)
+struct ConversionBuffers {
+    QImage spare;
+    AVFrame *rgb = nullptr;
+    AVFrame *yuv = nullptr;
+    ~ConversionBuffers()
+    {
+        av_frame_free(&rgb);
+        av_frame_free(&yuv);
+    }
+};
+
+int queuePicture(PlayerState *state, AVFrame *frame, ConversionBuffers &buffers)
 {
     if (frame->pkt_dts != AV_NOPTS_VALUE) {
         if (frame->pkt_dts <= state->lastDts)
@@ -157,12 +201,12 @@ int queuePicture(PlayerState *state, AVFrame *frame, QImage &spare)
     PictureSlot &slot = state->pictures[state->pictureWriteIndex];
     if (!requestOverlay(state, slot, frame))
         return -1;
-    if (!fillOverlay(state, slot, frame)) {
+    if (!fillOverlay(state, slot, frame, buffers.yuv)) {
         state->droppedFrames += 1;
         return 0;
     }
     if (windowPainted)
-        updateFrameImage(state, frame, spare);
+        updateFrameImage(state, frame, buffers.spare, buffers.rgb);
 
     slot.pts = pts;
     slot.pos = frame->pkt_pos;
@@ -184,7 +228,7 @@ int videoDecodeThread(void *arg)
     auto *state = static_cast<PlayerState *>(arg);
     AVPacket *packet = av_packet_alloc();
     AVFrame *frame = av_frame_alloc();
-    QImage spare;
+    ConversionBuffers buffers;
     bool running = packet && frame;
     while (running) {
         while (state->paused && !videoAborted(state))
@@ -199,7 +243,7 @@ int videoDecodeThread(void *arg)
         avcodec_send_packet(state->videoCodec, packet->size > 0 ? packet : nullptr);
         av_packet_unref(packet);
         while (running && avcodec_receive_frame(state->videoCodec, frame) == 0) {
-            if (queuePicture(state, frame, spare) < 0)
+            if (queuePicture(state, frame, buffers) < 0)
                 running = false;
             av_frame_unref(frame);
         }
