@@ -134,6 +134,8 @@ void audioCallback(void *userData, Uint8 *stream, int length)
     auto *state = static_cast<PlayerState *>(userData);
     audioCallbackTime = playerWallClockMicros();
     std::memset(stream, 0, size_t(length));
+    if (!state->hasAudioStream) // the component is not fully open yet
+        return;
     while (length > 0) {
         if (state->audioBufferIndex >= int(state->audioBufferSize)) {
             const int chunk = decodeAudioChunk(state);

@@ -220,6 +220,7 @@ PlayerState *startPlayerState(const QString &path)
     state->audioConvertBuffer = static_cast<uint8_t *>(av_mallocz(audioDecodeBufferBytes));
     state->audioConvertCapacity = state->audioConvertBuffer ? audioDecodeBufferBytes : 0;
     playbackFinished = 0;
+    playbackPosition = 0; // not the end of the previous preview
     if (state->audioDecodeBuffer)
         state->demuxThreadHandle = SDL_CreateThread(demuxThread, state);
     if (!state->demuxThreadHandle) {

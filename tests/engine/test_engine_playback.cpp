@@ -148,7 +148,8 @@ private slots:
         QVERIFY(!clip.isEmpty());
         QVERIFY(startPlayerState(clip));
         const double start = startSeconds;
-        QCOMPARE(pumpUntil([start] { return position() >= start + 1.0; }, 5000), PreviewLoopStatus::Running);
+        QCOMPARE(pumpUntil([start] { return currentPlayerState.load()->mediaOpened && position() >= start + 1.0; }, 5000),
+                 PreviewLoopStatus::Running);
         PlayerState *state = currentPlayerState;
         QVERIFY2(postedMessages().isEmpty(), qPrintable(postedMessages().join(" | ")));
         QCOMPARE(bool(state->hasAudioStream), audio);
