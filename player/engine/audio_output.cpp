@@ -133,6 +133,7 @@ void audioCallback(void *userData, Uint8 *stream, int length)
 {
     auto *state = static_cast<PlayerState *>(userData);
     audioCallbackTime = playerWallClockMicros();
+    state->audioCallbackBytes = length;
     std::memset(stream, 0, size_t(length));
     if (!state->hasAudioStream) // the component is not fully open yet
         return;

@@ -3,6 +3,8 @@
 #include "player/engine/player_globals.h"
 #include "player/engine/player_state.h"
 
+#include <algorithm>
+
 double getAudioClock(PlayerState *state)
 {
     double clock = state->audioClock;
@@ -12,7 +14,17 @@ double getAudioClock(PlayerState *state)
     if (bytesPerSecond == 0)
         return clock;
     const int pending = int(state->audioBufferSize) - state->audioBufferIndex;
-    return clock - double(pending) / bytesPerSecond;
+    clock -= double(pending) / bytesPerSecond;
+    // The clock above moves in steps of one block per callback. Between callbacks, count the
+    // last block as playing out at the wall-clock pace, so the video does not see the steps
+    // as jitter (which would drop pictures).
+    const int64_t callbackTime = audioCallbackTime;
+    if (callbackTime != 0 && !state->paused) {
+        const double block = double(state->audioCallbackBytes) / bytesPerSecond;
+        const double elapsed = double(playerWallClockMicros() - callbackTime) / 1000000.0;
+        clock -= block - std::min(std::max(elapsed, 0.0), block);
+    }
+    return clock;
 }
 
 double getVideoClock(PlayerState *state)

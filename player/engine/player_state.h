@@ -91,6 +91,7 @@ struct PlayerState {
     unsigned audioConvertCapacity = 0;         // audio
     uint8_t *audioBuffer = nullptr;            // audio: one of the two above
     std::atomic<unsigned> audioBufferSize{0};  // audio
+    std::atomic<int> audioCallbackBytes{0};    // audio: bytes of the last block handed to SDL
     std::atomic<int> audioBufferIndex{0};      // audio
     AVPacket *audioPacket = nullptr;           // audio
     AVFrame *audioFrame = nullptr;             // audio
@@ -127,6 +128,7 @@ struct PlayerState {
 
     // Video
     std::atomic<double> frameTimer{0};         // video; GUI on resume
+    int frameTimerFromFirstPicture = 0;        // video: after a flush, start timing at the first picture
     double lastFramePts = 0;                   // video
     double lastFrameDelay = 0;                 // video
     std::atomic<double> videoClock{0};         // video

@@ -39,6 +39,7 @@ void handleFlush(PlayerState *state)
     state->lastFramePts = 9223372036854775808.0;
     state->lastFrameDelay = 0;
     state->frameTimer = playerNowSeconds();
+    state->frameTimerFromFirstPicture = 1;
     state->skipFrames = 1.0f;
     state->skipFramesIndex = 0;
 }
@@ -215,6 +216,12 @@ int queuePicture(PlayerState *state, AVFrame *frame, ConversionBuffers &buffers)
     double delay = nextFrameDelay(pts, state->lastFramePts, state->lastFrameDelay);
     if (state->hasAudioStream)
         delay = syncFrameDelay(delay, getVideoClock(state) - getMasterClock(state));
+    if (state->frameTimerFromFirstPicture) {
+        // Decoding the first picture after a flush can take longer than a frame; timing from
+        // the flush would make its successors late.
+        state->frameTimer = playerNowSeconds();
+        state->frameTimerFromFirstPicture = 0;
+    }
     state->frameTimer = state->frameTimer + delay;
     slot.targetClock = state->frameTimer;
     state->pictureCount += 1;

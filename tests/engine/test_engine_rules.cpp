@@ -140,6 +140,16 @@ private slots:
         state->audioBufferIndex = 600; // 400 bytes = 0.1 s not yet handed over
         QCOMPARE(getAudioClock(state.get()), 4.9);
         QCOMPARE(getMasterClock(state.get()), 4.9);
+
+        // Between callbacks the last block (0.2 s here) plays out at the wall-clock pace.
+        state->audioCallbackBytes = 800;
+        audioCallbackTime = fakeNowMicros;
+        QCOMPARE(getAudioClock(state.get()), 4.7);
+        fakeNowMicros += 150000;
+        QCOMPARE(getAudioClock(state.get()), 4.85);
+        fakeNowMicros += 150000;
+        QCOMPARE(getAudioClock(state.get()), 4.9);
+        audioCallbackTime = 0;
         state->audioSampleRate = 0;
         QCOMPARE(getAudioClock(state.get()), 5.0);
     }
