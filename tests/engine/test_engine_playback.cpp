@@ -1,5 +1,6 @@
 // The engine plays media headless (SDL dummy video and audio) on clips made at test time.
 #include "engine_fixture.h"
+#include "subtitle_fixture.h"
 
 #include "player/engine/clocks.h"
 #include "player/engine/player_globals.h"
@@ -172,6 +173,27 @@ private slots:
         for (int y = 0; y < currentFrameImage.height(); ++y)
             lit += qRed(currentFrameImage.pixel(10, y)) > 0;
         QVERIFY2(lit > 0, "a 440 Hz tone lights some rows of a column");
+    }
+
+    void bitmapSubtitlesAreDecodedAndRetired()
+    {
+        const QString video = makeMedia("subvideo.mkv", greyClipArguments(3, {}, {}));
+        const QString clip = QFileInfo("subtitled.mkv").absoluteFilePath();
+        QVERIFY(QFileInfo::exists(clip) || writeSubtitledClip(video, clip));
+        QVERIFY(startPlayerState(clip));
+        int mostQueued = 0;
+        QCOMPARE(pumpUntil([&mostQueued] {
+                     PlayerState *state = currentPlayerState;
+                     mostQueued = qMax(mostQueued, state->subpictureCount.load());
+                     return position() >= 2.0;
+                 }, 5000),
+                 PreviewLoopStatus::Running);
+        PlayerState *state = currentPlayerState;
+        QVERIFY(state->hasSubtitleStream && state->hasVideoStream);
+        QVERIFY(mostQueued >= 1);
+        // Shown 0.5 s from every 0.8 s: at most the current one and the next are waiting.
+        QVERIFY2(state->subpictureCount <= 2, qPrintable(QString::number(state->subpictureCount)));
+        QVERIFY(postedMessages().isEmpty());
     }
 
     void unplayableInputsEndThePreviewWithAMessage_data()
