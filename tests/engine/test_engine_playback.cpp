@@ -7,6 +7,7 @@
 #include "player/engine/player_state.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QFileInfo>
 #include <QtTest>
 
@@ -251,6 +252,19 @@ private slots:
         QCOMPARE(snapshotRequested.load(), 0);
     }
 
+    void shutdownEndsTheProcessWithZeroDuringAPreview()
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZV_ENGINE_SHUTDOWN_CHILD", avClip());
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY(child.readAllStandardOutput().endsWith('\n'));
+    }
+
     void stopRequestEndsTheLoopButKeepsTheState()
     {
         QVERIFY(startPlayerState(avClip()));
@@ -261,5 +275,22 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEnginePlayback)
+// Child mode: plays the clip named by ZV_ENGINE_SHUTDOWN_CHILD, then shuts the player down,
+// which ends this process.
+int runShutdownChild()
+{
+    if (!initPlayer() || !startPlayerState(qEnvironmentVariable("ZV_ENGINE_SHUTDOWN_CHILD")))
+        return 3;
+    pumpFor(500);
+    shutdownPlayerAndExit();
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("ZV_ENGINE_SHUTDOWN_CHILD"))
+        return runShutdownChild();
+    TestEnginePlayback test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_engine_playback.moc"

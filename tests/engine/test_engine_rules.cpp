@@ -5,7 +5,9 @@
 #include "player/engine/demux.h"
 #include "player/engine/packet_queue.h"
 #include "player/engine/player_globals.h"
+#include "player/engine/player_messages.h"
 #include "player/engine/player_state.h"
+#include "player/engine/refresh.h"
 #include "player/engine/spectrum.h"
 #include "player/engine/subtitle_colour.h"
 #include "player/engine/timing_rules.h"
@@ -387,6 +389,58 @@ private slots:
         QFETCH(int, height);
         QFETCH(int, bits);
         QCOMPARE(spectrumBitsFor(height), bits);
+    }
+
+    void endOfMedia_data()
+    {
+        QTest::addColumn<int>("inputEnded");
+        QTest::addColumn<int>("seekPending");
+        QTest::addColumn<int>("videoBytes");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("input read, queues empty") << 1 << 0 << 0 << true;
+        QTest::newRow("queues empty for a moment while reading") << 0 << 0 << 0 << false;
+        QTest::newRow("seek pending at the end") << 1 << 1 << 0 << false;
+        QTest::newRow("pictures still queued") << 1 << 0 << 500 << false;
+    }
+    void endOfMedia()
+    {
+        QFETCH(int, inputEnded);
+        QFETCH(int, seekPending);
+        QFETCH(int, videoBytes);
+        QFETCH(bool, ended);
+        auto state = std::make_unique<PlayerState>();
+        state->inputEnded = inputEnded;
+        state->seekRequest = seekPending;
+        state->videoQueue.byteSize = videoBytes;
+        QCOMPARE(mediaHasEnded(state.get()), ended);
+    }
+
+    void messagesArePostedOnceAndNeverBlockTheThread()
+    {
+        QStringList shown;
+        QMetaObject::Connection connection = QObject::connect(
+            playerNotifier(), &PlayerNotifier::messageRaised, this, [&shown](const QString &text) { shown << text; });
+        auto first = std::make_unique<PlayerState>();
+        auto second = std::make_unique<PlayerState>();
+        std::thread worker([&] {
+            for (int i = 0; i < 3; ++i)
+                raisePlayerMessage(first.get(), "clip.mkv: error while seeking.\n");
+            raisePlayerMessage(second.get(), "clip.mkv: error while seeking.\n");
+        });
+        worker.join(); // returned without anyone showing anything
+        QVERIFY(shown.isEmpty());
+        QTRY_COMPARE(shown.size(), 2);
+        QObject::disconnect(connection);
+    }
+
+    void longPathsAreCut()
+    {
+        auto state = std::make_unique<PlayerState>();
+        const QByteArray longPath(1500, 'a');
+        setPlayerFileName(state.get(), longPath.constData());
+        QCOMPARE(qstrlen(state->fileName), 1023u);
+        setPlayerFileName(state.get(), "/media/clip.mkv");
+        QCOMPARE(QByteArray(state->fileName), QByteArray("/media/clip.mkv"));
     }
 
     void sampleRingWraps()
