@@ -16,6 +16,11 @@ ffmpeg -hide_banner -loglevel error -y \
 export SDL_AUDIODRIVER=dummy
 engine=$(SDL_VIDEODRIVER=dummy QT_QPA_PLATFORM=offscreen build/tests/engine/engine_bench "$clip" 2>/dev/null)
 echo "engine: $engine"
+# The same pictures without sound: drops here would come from decoding load, not from the
+# audio-master catch-up (the dummy audio driver paces whole milliseconds, so its clock runs
+# slightly fast and the video is caught up by dropping a picture now and then).
+ffmpeg -hide_banner -loglevel error -y -i "$clip" -an -c copy "$work/video-only.mp4"
+echo "engine, video only: $(SDL_VIDEODRIVER=dummy build/tests/engine/engine_bench "$work/video-only.mp4" 2>/dev/null)"
 engine_cpu=$(sed -n 's/.*cpu_per_playback_s=\([0-9.]*\).*/\1/p' <<<"$engine")
 
 /usr/bin/time -o "$work/ffplay.time" -f "ffplay_cpu_s=%U+%S wall_s=%e" \

@@ -198,6 +198,9 @@ PlayerState *startPlayerState(const QString &path)
     playerNotifier();
     if (currentPlayerState)
         closePlayerState();
+    // The player's events travel through SDL's event queue, which lives in its video part.
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
     // Drop events still queued for an earlier preview.
     SDL_Event stale[maxEventsPerPump];
     while (SDL_PeepEvents(stale, maxEventsPerPump, SDL_GETEVENT,
