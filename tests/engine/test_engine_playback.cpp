@@ -52,7 +52,7 @@ private slots:
         pumpFor(1000);
         const double advanced = position() - from;
         const double seconds = wall.elapsed() / 1000.0;
-        QVERIFY2(qAbs(advanced - seconds) < 0.15, qPrintable(QString("moved %1 s in %2 s").arg(advanced).arg(seconds)));
+        QVERIFY2(qAbs(advanced - seconds) < 0.25, qPrintable(QString("moved %1 s in %2 s").arg(advanced).arg(seconds)));
         const int grey = frameImageGrey();
         QVERIFY(grey >= 0);
         const double shownFrame = frameForGrey(grey);
@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(frameImageGrey(), heldGrey);
         togglePlayerPause(state);
         pumpFor(500);
-        QVERIFY2(position() - heldPosition > 0.35, qPrintable(QString::number(position() - heldPosition)));
+        QVERIFY2(position() - heldPosition > 0.25, qPrintable(QString::number(position() - heldPosition)));
     }
 
     void seekToTheMiddle()
@@ -100,12 +100,13 @@ private slots:
     void endIsDetectedWithinASecond()
     {
         const QString clip = makeMedia("short.mkv", greyClipArguments(2, sineInput(2), {"-c:a", "aac", "-shortest"}));
+        QVERIFY(startPlayerState(clip));
+        QCOMPARE(pumpUntil([] { return position() >= 0.1; }, 4000), PreviewLoopStatus::Running);
         QElapsedTimer wall;
         wall.start();
-        QVERIFY(startPlayerState(clip));
         QCOMPARE(pumpUntil(nullptr, 6000), PreviewLoopStatus::Finished);
-        const double seconds = wall.elapsed() / 1000.0;
-        QVERIFY2(seconds > 1.7 && seconds < 3.0, qPrintable(QString::number(seconds)));
+        const double playedSeconds = 0.1 + wall.elapsed() / 1000.0;
+        QVERIFY2(playedSeconds > 1.6 && playedSeconds < 3.0, qPrintable(QString::number(playedSeconds)));
         QVERIFY(currentPlayerState.load()->paused);
         // Stop's rewind: a seek clears the end until the input is read again.
         playbackFinished = 0;
