@@ -148,6 +148,7 @@ struct PlayerState {
     SDL_cond *pictureCond = nullptr;
     SwsContext *scaler = nullptr;              // video
     SwsContext *imageScaler = nullptr;         // video: the frame image's conversion
+    int imageConversionReported = 0;           // video: its failure was printed
 
     // Input and display area
     char fileName[fileNameBytes] = {};         // GUI at creation

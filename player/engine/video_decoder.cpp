@@ -72,8 +72,11 @@ void updateFrameImage(PlayerState *state, const AVFrame *frame, QImage &spare, A
                                                AVPixelFormat(frame->format), frame->width, frame->height,
                                                AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!state->imageScaler || !paddedFrame(rgb, frame->width, frame->height, AV_PIX_FMT_RGB24)) {
-        std::fputs("Cannot initialize the conversion context!\n Can't snap picture!", stdout);
-        std::fflush(stdout);
+        if (!state->imageConversionReported) {
+            state->imageConversionReported = 1;
+            std::fputs("Cannot initialize the conversion context!\n Can't snap picture!", stdout);
+            std::fflush(stdout);
+        }
         snapshotRequested.exchange(0);
         return;
     }
