@@ -51,9 +51,22 @@ private slots:
         setPlaybackVolume(128);
     }
 
-    void volumeZeroWritesSilenceWhileThePositionMoves()
+    void soundIsHeardAndVolumeZeroSilencesIt_data()
     {
-        const QString clip = makeMedia("tone.mkv", {"-f", "lavfi", "-i", "sine=f=440:d=4", "-c:a", "flac"});
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("arguments");
+        const QStringList tone{"-f", "lavfi", "-i", "sine=f=440:d=4"};
+        QTest::newRow("16-bit mono") << "tone.mkv" << (tone + QStringList{"-c:a", "flac"});
+        QTest::newRow("planar float") << "tone.m4a" << (tone + QStringList{"-c:a", "aac"});
+        QTest::newRow("5.1 downmixed")
+            << "tone51.mkv"
+            << (tone + QStringList{"-af", "pan=5.1|FL=c0|FR=c0|FC=c0|LFE=c0|BL=c0|BR=c0", "-c:a", "ac3"});
+    }
+    void soundIsHeardAndVolumeZeroSilencesIt()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, arguments);
+        const QString clip = makeMedia(fileName, arguments);
         QVERIFY(startPlayerState(clip));
         pumpUntil([] { return playbackPosition >= 0.5; }, 4000);
         QVERIFY(!silent(written().right(4096)));
