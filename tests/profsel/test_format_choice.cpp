@@ -83,6 +83,7 @@ private slots:
         QFETCH(bool, video);
         QTreeWidgetItem *row = currentVideoRow();
         setStoredDetail(row, storedDetail);
+        row->setData(OriginalColumn, TargetAudioBitrateRole, "999"); // stale until the change
         const QString cwd = QDir::currentPath();
 
         pickCategory(category);
@@ -94,6 +95,7 @@ private slots:
         QCOMPARE(f.text(row, FormatLabelRole), QString::fromUtf8(format->label));
         QCOMPARE(row->text(OutputFileColumn), outputName);
         QCOMPARE(f.window->probe.outputName, outputName);
+        QCOMPARE(f.args(row).last(), "/out/" + outputName);
         QCOMPARE(row->data(NameColumn, ComboIndexesRole).toStringList().value(0), QString::number(category));
 
         // Target values follow the freshly loaded lists; the audio bit rate too.
