@@ -17,6 +17,7 @@
 #include "app/settingdialog.h"
 #include "app/videoinfo.h"
 #include "platform/shellservices.h"
+#include "queue/proberecord.h"
 
 class QCheckBox;
 class QMenu;
@@ -196,6 +197,8 @@ private:
     void fillProfileCategories();
     void showDeviceImage(int category);
     void loadProfileXml(const QString &profileFile);
+    void retargetRowToFormat(QTreeWidgetItem *row);
+    friend class ProfileSelectionTest;
 
     // Preview player (player/).
     bool setupPreviewSurface();
@@ -205,6 +208,9 @@ private:
     void runPreview(const QString &path);
     void updatePrevNextButtons();
     void updatePlayTimeLabel(double seconds);
+    // Row selection: stop a preview that exists; make the player ready for a row.
+    void stopPreviewForSelection();
+    void preparePreviewForRow(const QString &sourcePath);
 
     // Member dialogs: top-level frameless windows that live as long as the window.
     videoInfo videoInfoDlg;
@@ -240,8 +246,8 @@ private:
     int rowSeconds = 0;
     int doneSeconds = 0;
     int batchCursor = 0;
-    // The record of the file being added (ProbeRecord probe) joins here together
-    // with the queue's row types.
+    // The record of the file being added; also carries the current format label.
+    ProbeRecord probe;
     bool hasVideo = true;
     bool hasAudio = true;
     QStringList rejectedFiles;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QStringList>
 
 namespace Ui {
 class videoInfo;
@@ -16,10 +17,22 @@ public:
     explicit videoInfo(QWidget *parent = nullptr);
     ~videoInfo() override;
 
+    // Fills the value labels from a row's information list (17 texts: roles 33
+    // to 49 of its OriginalColumn). An empty frame rate leaves its label as it was.
+    void setInfo(const QStringList &info);
+
+    // Megabytes as the dialog shows them: hundredths truncated, "12.34MB" below
+    // 1000 MB, otherwise hundredths of GB truncated ("0.97GB"); no number gives "0MB".
+    static QString sizeText(const QString &megabytes);
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private slots:
+    void on_closeButton_clicked();
+    void on_closePushButton_clicked();
 
 private:
     QPoint dragOrigin;

@@ -61,6 +61,15 @@ void MainWindow::shutdownPreviewOnClose() {}
 void MainWindow::runPreview(const QString &) {}
 void MainWindow::updatePrevNextButtons() {}
 void MainWindow::updatePlayTimeLabel(double) {}
+
+// Row selection: a preview that exists is stopped (to be filled with the player).
+void MainWindow::stopPreviewForSelection() {}
+
+// Row selection: the player globals for the newly current row (to be filled with
+// the player): previewStopRequested = 0; playbackFinished = 1 while StopButton is
+// disabled; for a non-empty source, close SDL audio when a preview exists, a fresh
+// formatOptions, playbackFinished = 0.
+void MainWindow::preparePreviewForRow(const QString &) {}
 void MainWindow::paintEvent(QPaintEvent *) {}
 void MainWindow::on_PlayButton_clicked() {}
 void MainWindow::on_PauseButton_clicked() {}

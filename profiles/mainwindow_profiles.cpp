@@ -2,6 +2,11 @@
 #include "app/mainwindow.h"
 
 #include "profiles/catalogue.h"
+#include "profiles/output_name.h"
+#include "profiles/profile_combos.h"
+#include "profiles/rowtargets.h"
+#include "queue/conversionjob.h"
+#include "queue/outputnames.h"
 #include "ui_mainwindow.h"
 
 #include <QPixmap>
@@ -18,24 +23,54 @@ void MainWindow::showDeviceImage(int category)
     ui->label_pic->setPixmap(QPixmap(picture));
 }
 
+// A category choice refills the format list; the format shown afterwards is the
+// format applied: the current row's stored format when the new list has it, else
+// the first one. Without a current row the first format is applied, so files
+// added next get the format the list shows.
 void MainWindow::on_ProfileDevice_activated(QString category)
 {
     const int index = catalogue::categoryIndex(category);
-    if (index >= 0) {
+    const bool refilled = index >= 0;
+    if (refilled) {
         ui->ProfileDetails->clear();
         ui->ProfileDetails->addItems(catalogue::formatItemTexts(index));
         showDeviceImage(index);
     }
-    // With a current row, the row takes the category and its stored format (to come).
+
+    QTreeWidget *list = ui->treeWidget;
+    QTreeWidgetItem *row = rowtargets::currentRow(*list);
+    if (!row) {
+        if (refilled)
+            on_ProfileDetails_activated(0);
+        if (list->topLevelItemCount() == 0)
+            list->setFocus();
+        return;
+    }
+
+    QStringList indexes = row->data(NameColumn, ComboIndexesRole).toStringList();
+    while (indexes.size() < ComboIndexCount)
+        indexes << QStringLiteral("-1");
+    indexes[ProfileDeviceIndex] = QString::number(ui->ProfileDevice->currentIndex());
+    row->setData(NameColumn, ComboIndexesRole, indexes);
+
+    bool isNumber = false;
+    int detail = indexes.at(ProfileDetailsIndex).toInt(&isNumber, 10);
+    if (!isNumber || detail < 0 || detail >= ui->ProfileDetails->count())
+        detail = 0;
+    ui->ProfileDetails->setCurrentIndex(detail);
+    on_ProfileDetails_activated(detail);
 }
 
 void MainWindow::on_ProfileDetails_activated(int index)
 {
     const int category = ui->ProfileDevice->currentIndex();
-    if (const catalogue::Format *format =
-            catalogue::findFormat(catalogue::formatKey(category, index))) {
+    const catalogue::Format *format =
+        index >= 0 && index < 100 ? catalogue::findFormat(catalogue::formatKey(category, index))
+                                  : nullptr;
+    if (format) {
         profileXmlFile = QString::fromUtf8(format->profileFile);
         loadProfileXml(profileXmlFile);
+        probe.formatLabel = QString::fromUtf8(format->label);
     }
     ui->Vaspect->clear();
     const bool video = category != catalogue::audioOnlyCategory;
@@ -47,8 +82,64 @@ void MainWindow::on_ProfileDetails_activated(int index)
                          static_cast<QWidget *>(ui->VframeRate),
                          static_cast<QWidget *>(ui->Vaspect)})
         box->setEnabled(video);
-    // With a current row, the row is re-targeted to the format (to come).
-    ui->treeWidget->setFocus();
+
+    QTreeWidget *list = ui->treeWidget;
+    if (list->topLevelItemCount() == 0) {
+        list->setFocus();
+        return;
+    }
+    if (list->currentIndex().isValid()) {
+        QTreeWidgetItem *row = rowtargets::currentRow(*list);
+        if (!row)
+            return;
+        retargetRowToFormat(row);
+    }
+    updateProfileSummary();
+    showDeviceImage(category);
+    list->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::loadProfileXml(const QString &) {}
+// Gives the row the current format: a unique output name with the format's
+// extension, an argument list rebuilt from the settings lists, its target values
+// and size estimate.
+void MainWindow::retargetRowToFormat(QTreeWidgetItem *row)
+{
+    QTreeWidget *list = ui->treeWidget;
+    QStringList args = row->data(NameColumn, EncoderArgsRole).toStringList();
+    const QString oldOutput = argumentOutputPath(args);
+    const QString wanted = profiles::outputNameForFormat(oldOutput, probe.formatLabel);
+
+    // The new name may neither repeat another row's output nor hit any listed source.
+    QStringList otherOutputs, sources;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QStringList rowArgs =
+            list->topLevelItem(i)->data(NameColumn, EncoderArgsRole).toStringList();
+        sources << argumentSourcePath(rowArgs);
+        if (list->topLevelItem(i) != row)
+            otherOutputs << argumentOutputPath(rowArgs);
+    }
+    outputnames::UniqueOutputNames names(otherOutputs, sources);
+    const QString name = names.claim(wanted, probe.outputFolder, argumentSourcePath(args),
+                                     list->topLevelItemCount());
+
+    if (!args.isEmpty()) {
+        args.last() = oldOutput.left(oldOutput.lastIndexOf(QLatin1Char('/')) + 1) + name;
+        row->setData(NameColumn, EncoderArgsRole, args);
+    }
+    row->setText(OutputFileColumn, name);
+    probe.outputName = name;
+
+    buildItemArguments(list->indexOfTopLevelItem(row));
+
+    rowtargets::stampFormatTargets(
+        *row, {probe.formatLabel, ui->Vcodec->currentText(), ui->Acodec->currentText(),
+               ui->VframeRate->currentText(), ui->VSize->currentText(),
+               ui->VBitrate->currentText(), ui->ABitrate->currentText()});
+}
+
+void MainWindow::loadProfileXml(const QString &profileFile)
+{
+    const profiles::ProfileCombos combos{ui->Vcodec,  ui->VSize,       ui->VBitrate, ui->VframeRate,
+                                         ui->Acodec,  ui->ASamplerate, ui->ABitrate, ui->AChannels};
+    profiles::loadProfileInto(profileFile, combos, videoEntryIndex, audioEntryIndex);
+}

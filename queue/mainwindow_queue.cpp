@@ -74,8 +74,6 @@ void MainWindow::checkTimer() {}
 void MainWindow::opentime() {}
 void MainWindow::on_actionOpen_triggered() {}
 void MainWindow::on_AddFile_clicked() {}
-void MainWindow::on_treeWidget_itemSelectionChanged() {}
-void MainWindow::fileInfo() {}
 void MainWindow::outputCommand() {}
 void MainWindow::on_pushButton_2_clicked() {}
 void MainWindow::on_ConvertePushButton_clicked() {}
@@ -106,9 +104,4 @@ int MainWindow::totalCheckedSeconds()
 QString MainWindow::secondsToClock(int)
 {
     return QString();
-}
-
-QStringList MainWindow::collectItemInfo()
-{
-    return {};
 }
