@@ -17,6 +17,9 @@
 #include "app/settingdialog.h"
 #include "app/videoinfo.h"
 #include "platform/shellservices.h"
+#include "queue/proberecord.h"
+#include "settings/avisynthscript.h"
+#include "settings/settingssnapshot.h"
 
 class QCheckBox;
 class QMenu;
@@ -50,6 +53,12 @@ public:
 
     // Empties a folder tree without following symbolic links; see tmpfolder.h.
     bool removeDirectoryTree(const QString &folder);
+
+    // Adding files (queue/): the files the open dialog picks, the modal run of the
+    // add-result dialog and the encoder helper's path can be replaced (tests).
+    void setOpenFilesChooser(std::function<QStringList()> choose);
+    void setAddResultRunner(std::function<void(errFiledialog &)> run);
+    void setEncoderProgram(const QString &path);
 
 public slots:
     // A message from a second start of the program: brings this window to the front.
@@ -170,7 +179,13 @@ private:
     bool askExitConfirmation();
 
     // File list, adding, batch (queue/).
+    enum class AddSource { OpenDialog, Drop };
     void setupFileList();
+    void setRowLoadingOnSelection(bool load);
+    QMenu *buildFileListMenu(QPoint pos);
+    void addFiles(const QStringList &paths, AddSource source);
+    void finishAdding(int addedCount);
+    void appendToLog(const QString &text);
     void setTaskTreeItemFlags();
     void setConvertControlsEnabled(bool enable);
     int lastCheckedItemIndex();
@@ -181,7 +196,9 @@ private:
     QStringList collectItemInfo();
 
     // Settings and edits (settings/).
+    SettingsSnapshot currentSettings() const;
     void buildItemArguments(int row);
+    void writeDefaultScript(QTreeWidgetItem &row, const QString &sourcePath);
     QStringList videoCodecArguments();
     QString audioCodecName();
     void updateProfileSummary();
@@ -240,8 +257,7 @@ private:
     int rowSeconds = 0;
     int doneSeconds = 0;
     int batchCursor = 0;
-    // The record of the file being added (ProbeRecord probe) joins here together
-    // with the queue's row types.
+    ProbeRecord probe; // the file being added
     bool hasVideo = true;
     bool hasAudio = true;
     QStringList rejectedFiles;
@@ -260,5 +276,12 @@ private:
     std::unique_ptr<DetachedStarter> ownDetachedStarter;
     std::function<bool()> exitQuestion;
 
+    // Adding files (queue/, settings/).
+    QString encoderProgram; // absolute path of zumo-08
+    std::function<QStringList()> openFilesChooser;
+    std::function<void(errFiledialog &)> addResultRunner;
+    std::unique_ptr<avisynthscript::ScriptNumbers> scriptNumbers;
+
     friend class MainWindowTest;
+    friend class AddingTest;
 };

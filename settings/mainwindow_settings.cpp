@@ -15,20 +15,8 @@ void MainWindow::on_editVideo_clicked() {}
 void MainWindow::on_editVideo_Trim_clicked() {}
 void MainWindow::on_editVideo_Effect_clicked() {}
 void MainWindow::output() {}
-void MainWindow::buildItemArguments(int) {}
 void MainWindow::updateProfileSummary() {}
 void MainWindow::setEditControlsEnabled(bool) {}
-void MainWindow::locateAvisynthPlugins() {}
-
-QStringList MainWindow::videoCodecArguments()
-{
-    return {};
-}
-
-QString MainWindow::audioCodecName()
-{
-    return QString();
-}
 
 QString MainWindow::byteToPercent(const QString &value)
 {
