@@ -284,4 +284,5 @@ private:
 
     friend class MainWindowTest;
     friend class AddingTest;
+    friend class FileListTest;
 };
