@@ -290,6 +290,15 @@ private slots:
         QCOMPARE(result.failed, QStringList({clip("notes.txt")}));
     }
 
+    // A refused first file shrinks the count: the bar ends full and the dialog closes.
+    void progressCountsAddedFiles()
+    {
+        addByDialog({clip("notes.txt"), clip("clip.avi"), clip("tone.wav")});
+        QCOMPARE(window->openProgressDlg.maximum(), 2);
+        QCOMPARE(window->openProgressDlg.value(), 2);
+        QVERIFY(!window->openProgressDlg.isVisible());
+    }
+
     // Outputs never collide with a listed output or a listed source.
     void outputNamesStayUnique_data()
     {
