@@ -502,7 +502,7 @@ void MainWindow::probeInputFile(const QString &path)
     probe.outputFolder = addingfiles::outputFolderFromBox(ui->PathLine->text());
     probe.outputName = outputnames::forSource(probe.fileName, probe.formatLabel,
                                               ui->treeWidget->topLevelItemCount());
-    SDL_Delay(probePauseMs);
+    // No pause after a probe: the helper has ended and its output is read whole.
 }
 
 void MainWindow::addProbedFile()
