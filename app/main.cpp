@@ -17,6 +17,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    substituteFormFonts();
     removeUpdaterLeftovers(QCoreApplication::applicationDirPath());
     if (checkRequiredFiles() != 0)
         return 0;

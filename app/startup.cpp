@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <QTextStream>
@@ -96,6 +97,12 @@ bool setSkin(QApplication &app, const QString &path)
     file.close();
     app.setStyleSheet(sheet);
     return true;
+}
+
+void substituteFormFonts()
+{
+    QFont::insertSubstitution(QString::fromUtf8("宋体"), QStringLiteral("DejaVu Sans Condensed"));
+    QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
 }
 
 QString updaterDownloadFolder(const QString &programFolder)

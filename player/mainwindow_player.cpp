@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -23,7 +24,15 @@ bool MainWindow::setupPreviewSurface()
             static_cast<qulonglong>(ui->MovieWidget->winId()));
         setenv("SDL_WINDOWID", windowId.constData(), 1);
     }
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
+    // SDL turns SIGINT and SIGTERM into quit events that only a running preview
+    // reads; keep their usual effect of ending the program.
+    struct sigaction interrupt = {}, terminate = {};
+    sigaction(SIGINT, nullptr, &interrupt);
+    sigaction(SIGTERM, nullptr, &terminate);
+    const int initResult = SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO);
+    sigaction(SIGINT, &interrupt, nullptr);
+    sigaction(SIGTERM, &terminate, nullptr);
+    if (initResult != 0) {
         QMessageBox box;
         box.setText(QStringLiteral("Could not initialize SDL - %1\n")
                         .arg(QString::fromLocal8Bit(SDL_GetError())));

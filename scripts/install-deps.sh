@@ -11,7 +11,7 @@ packages=(
   libopencore-amrnb-dev
   ffmpeg
   xvfb xauth
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
 )
 
 missing=()

@@ -12,7 +12,11 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+
+#include <SDL.h>
+
 
 class MainWindowTest final : public QObject
 {
@@ -258,6 +262,24 @@ private slots:
         QTest::mouseClick(widget<QToolButton>("closeAll"), Qt::LeftButton);
         QCOMPARE(questions, asked);
         QCOMPARE(window->isVisible(), !closed);
+    }
+
+    // Setting up the preview area leaves SIGINT and SIGTERM ending the program.
+    void terminationSignalsKeepTheirEffect()
+    {
+        window.reset();
+        SDL_Quit();
+        struct sigaction plain = {}, saved[2] = {};
+        plain.sa_handler = SIG_DFL;
+        const int caught[] = {SIGINT, SIGTERM};
+        for (int i = 0; i < 2; ++i)
+            sigaction(caught[i], &plain, &saved[i]);
+        window = std::make_unique<MainWindow>(nullptr, ShellServices{&folders, &urls, &starts});
+        for (int i = 0; i < 2; ++i) {
+            struct sigaction now = {};
+            sigaction(caught[i], &saved[i], &now);
+            QVERIFY(now.sa_handler == SIG_DFL);
+        }
     }
 
     void messageFromSecondStartRaises()

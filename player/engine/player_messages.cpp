@@ -1,0 +1,26 @@
+#include "player/engine/player_messages.h"
+
+#include "player/engine/player_state.h"
+
+#include <QCoreApplication>
+
+PlayerNotifier *playerNotifier()
+{
+    static PlayerNotifier *notifier = [] {
+        auto *created = new PlayerNotifier;
+        if (QCoreApplication::instance())
+            created->moveToThread(QCoreApplication::instance()->thread());
+        return created;
+    }();
+    return notifier;
+}
+
+void raisePlayerMessage(PlayerState *state, const QString &text)
+{
+    if (state) {
+        std::lock_guard<std::mutex> lock(state->messageMutex);
+        if (!state->messagesRaised.insert(text.toStdString()).second)
+            return;
+    }
+    emit playerNotifier()->messageRaised(text);
+}
