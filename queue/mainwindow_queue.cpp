@@ -9,6 +9,9 @@
 #include "queue/encoderlog.h"
 #include "queue/outputnames.h"
 #include "queue/probedescription.h"
+#include "player/engine/player_globals.h"
+#include "player/engine/player_state.h"
+#include "player/engine/preview.h"
 #include "ui_mainwindow.h"
 
 #include <QCheckBox>
@@ -132,6 +135,8 @@ void MainWindow::setTaskTreeItemFlags()
 
 void MainWindow::clean()
 {
+    previewStopRequested = 1;
+    playbackFinished = 1;
     setRowLoadingOnSelection(false);
     QTreeWidget *list = ui->treeWidget;
     for (int row = list->topLevelItemCount() - 1; row >= 0; --row)
@@ -144,7 +149,7 @@ void MainWindow::clean()
 
 void MainWindow::on_CleanFile_clicked()
 {
-    if (ui->StopButton->isEnabled())
+    if (currentPlayerState)
         on_StopButton_clicked();
     ui->labelFileName->clear();
     clean();
@@ -160,8 +165,15 @@ void MainWindow::on_actionRemove_del_triggered()
     ui->MovieWidget->hide();
     setRowLoadingOnSelection(false);
     QTreeWidget *list = ui->treeWidget;
-    if (QTreeWidgetItem *current = list->currentItem())
-        delete list->takeTopLevelItem(list->indexOfTopLevelItem(current));
+    if (list->topLevelItemCount() > 0) {
+        if (QTreeWidgetItem *current = list->currentItem())
+            delete list->takeTopLevelItem(list->indexOfTopLevelItem(current));
+        previewStopRequested = 1;
+        if (list->topLevelItemCount() == 1)
+            SDL_CloseAudio();
+        else if (currentPlayerState)
+            closePlayerState();
+    }
     if (list->topLevelItemCount() == 0)
         ui->MovieWidget->hide();
     setRowLoadingOnSelection(true);
@@ -280,6 +292,9 @@ void MainWindow::on_treeWidget_customContextMenuRequested(QPoint pos)
 void MainWindow::checkTimer()
 {
     idleTimer.stop();
+    PlayerState *preview = currentPlayerState;
+    if (preview && !preview->paused && !ui->StopButton->isEnabled())
+        on_StopButton_clicked();
     QTreeWidget *list = ui->treeWidget;
     const int rows = list->topLevelItemCount();
     int checked = 0;

@@ -1,6 +1,7 @@
 // The file list as a whole: check boxes, the idle refresh, counts, removing rows
 // and the context menu.
 #include "app/mainwindow.h"
+#include "player/engine/player_globals.h"
 #include "queue/conversionjob.h"
 
 #include <QCheckBox>
@@ -132,15 +133,25 @@ private slots:
         QTEST(widget<QWidget>("ConvertePushButton")->isEnabled(), "convertAfter");
     }
 
+    // Removing rows ends a running preview's loop.
     void removeAndClean()
     {
         addRows({"00:00:01", "00:00:02", "00:00:03"}, "xxx");
         list()->setCurrentItem(list()->topLevelItem(1));
+        previewStopRequested = 0;
         window->on_DelFile_clicked();
         QCOMPARE(list()->topLevelItemCount(), 2);
         QCOMPARE(list()->topLevelItem(1)->text(NameColumn), QStringLiteral("clip2.avi"));
+        QCOMPARE(previewStopRequested.load(), 1);
+        list()->setCurrentItem(list()->topLevelItem(0));
+        window->on_DelFile_clicked(); // one row left: only the sound device closes
+        QCOMPARE(list()->topLevelItemCount(), 1);
+        previewStopRequested = 0;
+        playbackFinished = 0;
         window->on_DeleteAllButton_clicked();
         QCOMPARE(list()->topLevelItemCount(), 0);
+        QCOMPARE(previewStopRequested.load(), 1);
+        QCOMPARE(playbackFinished.load(), 1);
         window->on_actionRemove_del_triggered(); // nothing left to remove
         QCOMPARE(list()->topLevelItemCount(), 0);
     }
