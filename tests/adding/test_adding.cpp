@@ -362,6 +362,21 @@ private slots:
         QVERIFY(window->openDelayTimer.isActive());
     }
 
+    void dragAcceptsFileLists()
+    {
+        QMimeData files, text;
+        files.setUrls({QUrl::fromLocalFile(clip("clip.avi"))});
+        text.setText(QStringLiteral("clip.avi"));
+        QDragEnterEvent withFiles(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent withText(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        withFiles.setAccepted(false);
+        withText.setAccepted(false);
+        window->dragEnterEvent(&withFiles);
+        window->dragEnterEvent(&withText);
+        QVERIFY(withFiles.isAccepted());
+        QVERIFY(!withText.isAccepted());
+    }
+
     // Xvid turns the aspect choice of the row being built only.
     void xvidAspectStaysWithItsRow()
     {
