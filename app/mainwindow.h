@@ -18,6 +18,8 @@
 #include "app/videoinfo.h"
 #include "platform/shellservices.h"
 #include "queue/proberecord.h"
+#include "settings/avisynthscript.h"
+#include "settings/settingssnapshot.h"
 
 class QCheckBox;
 class QMenu;
@@ -51,6 +53,12 @@ public:
 
     // Empties a folder tree without following symbolic links; see tmpfolder.h.
     bool removeDirectoryTree(const QString &folder);
+
+    // Adding files (queue/): the files the open dialog picks, the modal run of the
+    // add-result dialog and the encoder helper's path can be replaced (tests).
+    void setOpenFilesChooser(std::function<QStringList()> choose);
+    void setAddResultRunner(std::function<void(errFiledialog &)> run);
+    void setEncoderProgram(const QString &path);
 
 public slots:
     // A message from a second start of the program: brings this window to the front.
@@ -171,7 +179,13 @@ private:
     bool askExitConfirmation();
 
     // File list, adding, batch (queue/).
+    enum class AddSource { OpenDialog, Drop };
     void setupFileList();
+    void setRowLoadingOnSelection(bool load);
+    QMenu *buildFileListMenu(QPoint pos);
+    void addFiles(const QStringList &paths, AddSource source);
+    void finishAdding(int addedCount);
+    void appendToLog(const QString &text);
     void setTaskTreeItemFlags();
     void setConvertControlsEnabled(bool enable);
     int lastCheckedItemIndex();
@@ -182,7 +196,9 @@ private:
     QStringList collectItemInfo();
 
     // Settings and edits (settings/).
+    SettingsSnapshot currentSettings() const;
     void buildItemArguments(int row);
+    void writeDefaultScript(QTreeWidgetItem &row, const QString &sourcePath);
     QStringList videoCodecArguments();
     QString audioCodecName();
     void updateProfileSummary();
@@ -266,5 +282,13 @@ private:
     std::unique_ptr<DetachedStarter> ownDetachedStarter;
     std::function<bool()> exitQuestion;
 
+    // Adding files (queue/, settings/).
+    QString encoderProgram; // absolute path of zumo-08
+    std::function<QStringList()> openFilesChooser;
+    std::function<void(errFiledialog &)> addResultRunner;
+    std::unique_ptr<avisynthscript::ScriptNumbers> scriptNumbers;
+
     friend class MainWindowTest;
+    friend class AddingTest;
+    friend class FileListTest;
 };

@@ -1,12 +1,44 @@
 // The main window's file list, adding and batch methods.
 #include "app/mainwindow.h"
 
+#include "app/settingsfile.h"
 #include "app/skinstyles.h"
+#include "queue/addingfiles.h"
+#include "queue/clocktext.h"
+#include "queue/conversionjob.h"
+#include "queue/encoderlog.h"
+#include "queue/outputnames.h"
+#include "queue/probedescription.h"
+#include "player/engine/player_globals.h"
+#include "player/engine/player_state.h"
+#include "player/engine/preview.h"
 #include "ui_mainwindow.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QSignalBlocker>
 #include <QTreeWidget>
+
+#include <SDL.h>
+
+namespace {
+constexpr int probeTimeoutMs = 30000;
+constexpr int probePauseMs = 50;
+constexpr int idleRefreshMs = 200;
+constexpr int firstIdleRefreshMs = 100;
+constexpr int openDelayMs = 100;
+constexpr int menuRowHeight = 22;
+} // namespace
 
 void MainWindow::setupFileList()
 {
@@ -60,22 +92,450 @@ void MainWindow::setConvertControlsEnabled(bool enable)
         ui->horizontalSlider->setValue(0);
 }
 
-void MainWindow::setTaskTreeItemFlags() {}
-void MainWindow::clean() {}
-void MainWindow::on_actionRemove_del_triggered() {}
-void MainWindow::on_DelFile_clicked() {}
-void MainWindow::on_DeleteButton_clicked() {}
-void MainWindow::on_CleanFile_clicked() {}
-void MainWindow::on_DeleteAllButton_clicked() {}
-void MainWindow::changeTreeChecked(bool) {}
-void MainWindow::menuSelectAll() {}
-void MainWindow::on_treeWidget_customContextMenuRequested(QPoint) {}
-void MainWindow::checkTimer() {}
-void MainWindow::opentime() {}
-void MainWindow::on_actionOpen_triggered() {}
-void MainWindow::on_AddFile_clicked() {}
+
+// ---- Test seams --------------------------------------------------------------
+
+void MainWindow::setOpenFilesChooser(std::function<QStringList()> choose)
+{
+    openFilesChooser = std::move(choose);
+}
+
+void MainWindow::setAddResultRunner(std::function<void(errFiledialog &)> run)
+{
+    addResultRunner = std::move(run);
+}
+
+void MainWindow::setEncoderProgram(const QString &path)
+{
+    encoderProgram = path;
+}
+
+// ---- The file list -----------------------------------------------------------
+
+void MainWindow::setRowLoadingOnSelection(bool load)
+{
+    // The selection slot is wired by name; it is taken off and put back by name.
+    if (load)
+        connect(ui->treeWidget, SIGNAL(itemSelectionChanged()), this,
+                SLOT(on_treeWidget_itemSelectionChanged()), Qt::UniqueConnection);
+    else
+        disconnect(ui->treeWidget, SIGNAL(itemSelectionChanged()), this,
+                   SLOT(on_treeWidget_itemSelectionChanged()));
+}
+
+void MainWindow::setTaskTreeItemFlags()
+{
+    QTreeWidget *list = ui->treeWidget;
+    list->setEditTriggers(QAbstractItemView::EditTriggers(26));
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setAlternatingRowColors(true);
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        list->topLevelItem(row)->setFlags(ConversionJob::rowFlags);
+}
+
+void MainWindow::clean()
+{
+    previewStopRequested = 1;
+    playbackFinished = 1;
+    setRowLoadingOnSelection(false);
+    QTreeWidget *list = ui->treeWidget;
+    for (int row = list->topLevelItemCount() - 1; row >= 0; --row)
+        delete list->takeTopLevelItem(row);
+    list->clear();
+    setRowLoadingOnSelection(true);
+    ui->MovieWidget->hide();
+    ui->labelShowState->clear();
+}
+
+void MainWindow::on_CleanFile_clicked()
+{
+    if (currentPlayerState)
+        on_StopButton_clicked();
+    ui->labelFileName->clear();
+    clean();
+}
+
+void MainWindow::on_DeleteAllButton_clicked()
+{
+    on_CleanFile_clicked();
+}
+
+void MainWindow::on_actionRemove_del_triggered()
+{
+    ui->MovieWidget->hide();
+    setRowLoadingOnSelection(false);
+    QTreeWidget *list = ui->treeWidget;
+    if (list->topLevelItemCount() > 0) {
+        if (QTreeWidgetItem *current = list->currentItem())
+            delete list->takeTopLevelItem(list->indexOfTopLevelItem(current));
+        previewStopRequested = 1;
+        if (list->topLevelItemCount() == 1)
+            SDL_CloseAudio();
+        else if (currentPlayerState)
+            closePlayerState();
+    }
+    if (list->topLevelItemCount() == 0)
+        ui->MovieWidget->hide();
+    setRowLoadingOnSelection(true);
+}
+
+void MainWindow::on_DelFile_clicked()
+{
+    if (ui->MovieWidget->isVisible()) {
+        on_PauseButton_clicked();
+        ui->MovieWidget->hide();
+        ui->widgetTryMovie->setEnabled(false);
+        ui->horizontalSlider->setValue(0);
+    }
+    on_actionRemove_del_triggered();
+}
+
+void MainWindow::on_DeleteButton_clicked()
+{
+    on_DelFile_clicked();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Delete)
+        return;
+    QTreeWidget *list = ui->treeWidget;
+    QTreeWidgetItem *current = list->currentItem();
+    if (!current)
+        return;
+    const int row = list->indexOfTopLevelItem(current);
+    delete list->takeTopLevelItem(row);
+    if (row == 0)
+        ui->ConvertePushButton->setEnabled(false);
+}
+
+void MainWindow::changeTreeChecked(bool checked)
+{
+    const Qt::CheckState state = checked ? Qt::Checked : Qt::Unchecked;
+    headerCheckBox->setTristate(false);
+    headerCheckBox->setCheckState(state);
+    QTreeWidget *list = ui->treeWidget;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        list->topLevelItem(row)->setCheckState(CheckColumn, state);
+}
+
+void MainWindow::menuSelectAll()
+{
+    QTreeWidget *list = ui->treeWidget;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        list->topLevelItem(row)->setCheckState(CheckColumn, Qt::Checked);
+}
+
+int MainWindow::lastCheckedItemIndex()
+{
+    QTreeWidget *list = ui->treeWidget;
+    for (int row = list->topLevelItemCount() - 1; row > 0; --row) {
+        if (list->topLevelItem(row)->checkState(CheckColumn) == Qt::Checked)
+            return row;
+    }
+    return 0;
+}
+
+int MainWindow::totalCheckedSeconds()
+{
+    int total = 0;
+    QTreeWidget *list = ui->treeWidget;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = list->topLevelItem(row);
+        if (item->checkState(CheckColumn) != Qt::Checked)
+            continue;
+        // Only a full "h:m:s" text counts.
+        const QString clock = item->text(OriginalColumn);
+        if (clock.count(QLatin1Char(':')) >= 2)
+            total += clockToSeconds(clock);
+    }
+    return total;
+}
+
+QMenu *MainWindow::buildFileListMenu(QPoint pos)
+{
+    auto *menu = new QMenu(this);
+    QAction *add = menu->addAction(tr("&Add Files..."));
+    QAction *del = menu->addAction(tr("&Del"));
+    QAction *cleanAll = menu->addAction(tr("C&lean"));
+    menu->addSeparator();
+    QAction *selectAll = menu->addAction(tr("Selec&t All"));
+    menu->addSeparator();
+    QAction *info = menu->addAction(tr("File In&formation"));
+    for (QAction *entry : {del, cleanAll, selectAll, info})
+        entry->setEnabled(false);
+    connect(add, &QAction::triggered, this, &MainWindow::on_AddFile_clicked);
+
+    const int rows = ui->treeWidget->topLevelItemCount();
+    if (rows > 0 && pos.y() < menuRowHeight * rows) {
+        for (QAction *entry : {del, cleanAll, selectAll, info})
+            entry->setEnabled(true);
+        connect(del, &QAction::triggered, this, &MainWindow::on_DelFile_clicked);
+        connect(cleanAll, &QAction::triggered, this, &MainWindow::on_CleanFile_clicked);
+        connect(selectAll, &QAction::triggered, this, &MainWindow::menuSelectAll);
+        connect(info, &QAction::triggered, this, &MainWindow::fileInfo);
+    }
+    if (!ui->ConvertePushButton->isEnabled()) {
+        for (QAction *entry : {add, del, cleanAll, selectAll})
+            entry->setEnabled(false);
+    }
+    return menu;
+}
+
+void MainWindow::on_treeWidget_customContextMenuRequested(QPoint pos)
+{
+    QMenu *menu = buildFileListMenu(pos);
+    menu->exec(QCursor::pos());
+    menu->deleteLater();
+}
+
+void MainWindow::checkTimer()
+{
+    idleTimer.stop();
+    PlayerState *preview = currentPlayerState;
+    if (preview && !preview->paused && !ui->StopButton->isEnabled())
+        on_StopButton_clicked();
+    QTreeWidget *list = ui->treeWidget;
+    const int rows = list->topLevelItemCount();
+    int checked = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (list->topLevelItem(row)->checkState(CheckColumn) == Qt::Checked)
+            ++checked;
+    }
+    if (checked == rows)
+        headerCheckBox->setCheckState(Qt::Checked);
+    else if (checked > 0)
+        headerCheckBox->setCheckState(Qt::PartiallyChecked);
+    else
+        headerCheckBox->setCheckState(Qt::Unchecked);
+
+    if (checked > 0) {
+        setConvertControlsEnabled(true);
+        ui->frameBackPic->setEnabled(true);
+        ui->frameBackPic->hide();
+        updatePrevNextButtons();
+    } else {
+        setConvertControlsEnabled(false);
+        ui->editVideo->setEnabled(false);
+        ui->editVideo_Trim->setEnabled(false);
+        ui->editVideo_Effect->setEnabled(false);
+        if (rows > 0) {
+            ui->DelFile->setEnabled(true);
+            ui->CleanFile->setEnabled(true);
+            for (QLabel *label : {ui->lab_AudioCodec, ui->lab_FrameRate, ui->lab_OutputFormat,
+                                  ui->lab_VideoCodec, ui->lab_VideoSize, ui->lab_VodecBitrate})
+                label->clear();
+            ui->frameBackPic->hide();
+            ui->frameBackPic->setEnabled(true);
+        } else {
+            ui->frameBackPic->setEnabled(false);
+            ui->frameBackPic->show();
+        }
+    }
+    idleTimer.start(idleRefreshMs);
+}
+
+void MainWindow::opentime()
+{
+    openDelayTimer.stop();
+}
+
+// ---- The log -----------------------------------------------------------------
+
+void MainWindow::appendToLog(const QString &text)
+{
+    encoderlog::append(*ui->textEdit, text);
+}
+
+void MainWindow::on_pushButton_2_clicked()
+{
+    ui->textEdit->clear();
+}
+
+QString MainWindow::secondsToClock(int seconds)
+{
+    return ::secondsToClock(seconds);
+}
+
+// ---- Adding files ------------------------------------------------------------
+
+void MainWindow::on_AddFile_clicked()
+{
+    on_actionOpen_triggered();
+}
+
+void MainWindow::on_actionOpen_triggered()
+{
+    QString filter = addingfiles::preselectedFilter();
+    const QStringList files =
+        openFilesChooser ? openFilesChooser()
+                         : QFileDialog::getOpenFileNames(this, tr("open files dialog"),
+                                                         lastOpenFolder,
+                                                         addingfiles::openFilesFilter(), &filter);
+    if (files.isEmpty())
+        return;
+    lastOpenFolder = QDir::toNativeSeparators(QFileInfo(files.first()).absolutePath());
+    QSettings(QLatin1String(settingsfile::fileName), QSettings::IniFormat)
+        .setValue(QLatin1String(settingsfile::openFolderKey), lastOpenFolder);
+    addFiles(files, AddSource::OpenDialog);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    // The files up to the first address that is no local file are added.
+    QStringList files;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        const QString path = url.toLocalFile();
+        if (path.isEmpty())
+            break;
+        files << path;
+    }
+    addFiles(files, AddSource::Drop);
+}
+
+void MainWindow::addFiles(const QStringList &paths, AddSource source)
+{
+    QTreeWidget *list = ui->treeWidget;
+    const int firstRow = list->topLevelItemCount();
+    encoderMode = 1;
+    openProgressDlg.show();
+
+    // Output names are kept apart from every listed output and source.
+    QStringList outputs, sources;
+    for (int row = 0; row < firstRow; ++row) {
+        const QStringList args = list->topLevelItem(row)->data(NameColumn, EncoderArgsRole)
+                                     .toStringList();
+        outputs << argumentOutputPath(args);
+        sources << argumentSourcePath(args);
+    }
+    outputnames::UniqueOutputNames names(outputs, sources);
+
+    int count = paths.size();
+    int next = firstRow;
+    for (const QString &path : paths) {
+        openProgressDlg.setRange(0, count);
+        openProgressDlg.setFileName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+        openProgressDlg.setValue(next - firstRow + 1);
+        probeInputFile(path);
+        if (hasVideo || hasAudio) {
+            ui->ConvertePushButton->setEnabled(true);
+            const int firstNumber = source == AddSource::Drop ? list->topLevelItemCount() : firstRow;
+            probe.outputName = names.claim(probe.outputName, probe.outputFolder,
+                                           probe.sourceFolder + probe.fileName, firstNumber);
+            if (openProgressDlg.value() >= count)
+                openProgressDlg.close();
+            probe.targetAudioBitrate = addingfiles::targetAudioBitrateFor(ui->ABitrate->currentText());
+            addProbedFile();
+            buildItemArguments(next);
+            ++next;
+        } else {
+            if (openProgressDlg.value() >= count)
+                openProgressDlg.close();
+            --count;
+            rejectedFiles << probe.sourceFolder + probe.fileName;
+        }
+    }
+    finishAdding(next - firstRow);
+}
+
+void MainWindow::finishAdding(int addedCount)
+{
+    if (!rejectedFiles.isEmpty()) {
+        errFileDlg.setAddedCount(addedCount);
+        errFileDlg.setFailedFiles(rejectedFiles);
+        if (addResultRunner)
+            addResultRunner(errFileDlg);
+        else
+            errFileDlg.exec();
+        errFileDlg.clearErrorList();
+        rejectedFiles.clear();
+    }
+
+    QTreeWidget *list = ui->treeWidget;
+    if (QTreeWidgetItem *last = list->topLevelItem(list->topLevelItemCount() - 1)) {
+        // Selecting the last row loads it, once.
+        setRowLoadingOnSelection(false);
+        list->clearSelection();
+        setRowLoadingOnSelection(true);
+        list->setCurrentItem(last, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    probe.fileName.clear();
+    probe.fileExt.clear();
+    openProgressDlg.close();
+    openDelayTimer.start(openDelayMs);
+}
+
+void MainWindow::probeInputFile(const QString &path)
+{
+    if (path.isNull()) {
+        SDL_Delay(probePauseMs);
+        return;
+    }
+    const addingfiles::SourceParts parts = addingfiles::splitSourcePath(path, probe.sourceFolder);
+    probe.fileName = parts.fileName;
+    probe.fileExt = parts.fileExt;
+    probe.sourceFolder = parts.sourceFolder;
+    hasVideo = hasAudio = false;
+    // A path that cannot stand in a script literal is refused like a file without streams.
+    if (addingfiles::isRefusedExtension(parts.fileExt) || !avisynthscript::isSafePath(path))
+        return;
+    encoderMode = 1;
+
+    // The description is collected whole and read once the helper has ended.
+    QString description;
+    {
+        const QSignalBlocker quiet(encoderProcess);
+        encoderProcess.close();
+        encoderProcess.waitForFinished(probeTimeoutMs);
+        encoderProcess.kill();
+        const QString program = encoderProgram.isEmpty()
+                                    ? QCoreApplication::applicationDirPath() + QStringLiteral("/zumo-08")
+                                    : encoderProgram;
+        encoderProcess.start(program, {QStringLiteral("-i"), path}, QIODevice::ReadWrite);
+        if (encoderProcess.waitForStarted(probeTimeoutMs)) {
+            encoderProcess.closeWriteChannel();
+            if (!encoderProcess.waitForFinished(probeTimeoutMs))
+                encoderProcess.kill();
+            encoderProcess.readAllStandardOutput();
+            description = QString::fromLocal8Bit(encoderProcess.readAllStandardError());
+        }
+        encoderProcess.kill();
+        encoderProcess.waitForFinished(probeTimeoutMs);
+    }
+    appendToLog(description);
+    const ProbeFacts facts = parseProbeDescription(description);
+    applyProbeFacts(facts, probe);
+    hasVideo = facts.hasVideo;
+    hasAudio = facts.hasAudio;
+
+    probe.outputFolder = addingfiles::outputFolderFromBox(ui->PathLine->text());
+    probe.outputName = outputnames::forSource(probe.fileName, probe.formatLabel,
+                                              ui->treeWidget->topLevelItemCount());
+    // No pause after a probe: the helper has ended and its output is read whole.
+}
+
+void MainWindow::addProbedFile()
+{
+    auto *job = new ConversionJob(probe.fileName, probe.durationText, probe.outputName);
+    job->setOriginal(SourceFormatRole, probe.fileExt);
+    ui->treeWidget->addTopLevelItem(job);
+    idleTimer.start(firstIdleRefreshMs);
+    // The new row carries the row flags already; earlier rows keep theirs.
+
+    const qint64 bytes = QFileInfo(probe.sourceFolder + probe.fileName).size();
+    if (bytes > 0)
+        probe.fileSizeMB = addingfiles::megabytesOfBytes(bytes);
+    addingfiles::fillNewRow(*job, probe, currentSettings());
+}
+
+// Rows, selection, batch and properties of other slices (still to come).
 void MainWindow::outputCommand() {}
-void MainWindow::on_pushButton_2_clicked() {}
 void MainWindow::on_ConvertePushButton_clicked() {}
 void MainWindow::slotTimer() {}
 void MainWindow::on_StopConvertePushButton_clicked() {}
@@ -85,23 +545,3 @@ void MainWindow::on_PauseContinue_clicked() {}
 void MainWindow::on_browsePushButton_clicked() {}
 void MainWindow::on_openPushButton_clicked() {}
 void MainWindow::shutTimer() {}
-void MainWindow::keyPressEvent(QKeyEvent *) {}
-void MainWindow::dragEnterEvent(QDragEnterEvent *) {}
-void MainWindow::dropEvent(QDropEvent *) {}
-void MainWindow::probeInputFile(const QString &) {}
-void MainWindow::addProbedFile() {}
-
-int MainWindow::lastCheckedItemIndex()
-{
-    return 0;
-}
-
-int MainWindow::totalCheckedSeconds()
-{
-    return 0;
-}
-
-QString MainWindow::secondsToClock(int)
-{
-    return QString();
-}

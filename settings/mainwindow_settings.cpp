@@ -236,7 +236,6 @@ void MainWindow::on_editVideo_clicked() {}
 void MainWindow::on_editVideo_Trim_clicked() {}
 void MainWindow::on_editVideo_Effect_clicked() {}
 void MainWindow::output() {}
-void MainWindow::buildItemArguments(int) {}
 // The six labels under the profile lists show the current row's target values.
 void MainWindow::updateProfileSummary()
 {
@@ -261,17 +260,6 @@ void MainWindow::updateProfileSummary()
     ui->lab_VodecBitrate->setText(original(*row, TargetVideoBitrateRole) + QStringLiteral("kbps"));
 }
 void MainWindow::setEditControlsEnabled(bool) {}
-void MainWindow::locateAvisynthPlugins() {}
-
-QStringList MainWindow::videoCodecArguments()
-{
-    return {};
-}
-
-QString MainWindow::audioCodecName()
-{
-    return QString();
-}
 
 QString MainWindow::byteToPercent(const QString &value)
 {

@@ -1,6 +1,5 @@
 #pragma once
-// The program's cuts of a probe description, step by step as the program applies
-// them (kept here until the program's own parser can be shared).
+// The program's reading of a probe description, as the tests compare it.
 #include <QString>
 
 struct ProbeFields
@@ -12,4 +11,5 @@ struct ProbeFields
     QString audioCodec, audioBitrate;
 };
 
+// Reads the description with the program's own parser (queue/probedescription.h).
 ProbeFields cutProbeText(const QString &t);
