@@ -36,18 +36,16 @@ HelperRun runHelper(const QString &program, const QStringList &arguments, int ti
     return run;
 }
 
-// What forceStop signals: the group (negative id) or the lone process.
+// What forceStop signals: the group (negative id) that the child leads, or the
+// child alone when it leads none; 0 when the id is not a child of this program.
 qint64 stopTarget(qint64 leaderPid)
 {
-    if (leaderPid <= 1 || leaderPid == ::getpgrp() || leaderPid == ::getpid())
+    ProcStat leader;
+    if (!readProcStat(leaderPid, &leader) || leader.parentPid != ::getpid())
         return 0;
-    if (!liveGroupMembers(leaderPid).isEmpty())
-        return -leaderPid;
-    // A child that was not started in a group of its own: end it alone.
-    ProcStat stat;
-    if (readProcStat(leaderPid, &stat) && stat.state != 'Z' && stat.parentPid == ::getpid())
-        return leaderPid;
-    return 0;
+    if (leader.groupId == leaderPid)
+        return liveGroupMembers(leaderPid).isEmpty() ? 0 : -leaderPid;
+    return leader.state == 'Z' ? 0 : leaderPid;
 }
 
 bool targetAlive(qint64 target)
