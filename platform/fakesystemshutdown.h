@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/systemshutdown.h"
+
+// Counts the requests to power off; never touches the machine.
+class FakeSystemShutdown final : public SystemShutdown
+{
+public:
+    int powerOffCalls = 0;
+    bool result = true;
+
+    bool powerOff() override
+    {
+        ++powerOffCalls;
+        return result;
+    }
+};
