@@ -4,6 +4,7 @@
 
 #include "profiles/catalogue.h"
 #include "queue/sizeestimate.h"
+#include "settings/codectables.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -97,6 +98,21 @@ private slots:
         QCOMPARE(f.window->probe.outputName, outputName);
         QCOMPARE(f.args(row).last(), "/out/" + outputName);
         QCOMPARE(row->data(NameColumn, ComboIndexesRole).toStringList().value(0), QString::number(category));
+
+        // The whole list was rebuilt from the freshly loaded lists.
+        const QStringList args = f.args(row);
+        QCOMPARE(args.value(args.indexOf("-i") + 1), QStringLiteral("/media/clip.avi"));
+        QCOMPARE(args.value(args.indexOf("-acodec") + 1),
+                 codectables::audioCodecName(f.find("Acodec")->currentText()));
+        if (video) {
+            const QStringList codec = codectables::videoCodecArguments(f.find("Vcodec")->currentText());
+            QVERIFY(!codec.isEmpty());
+            QCOMPARE(args.mid(args.indexOf("-vcodec") + 1, codec.size()), codec);
+            QVERIFY(!args.contains("-vn"));
+        } else {
+            QVERIFY(args.contains("-vn"));
+            QVERIFY(!args.contains("-vcodec"));
+        }
 
         // Target values follow the freshly loaded lists; the audio bit rate too.
         QCOMPARE(f.text(row, TargetVideoCodecRole), f.find("Vcodec")->currentText());
