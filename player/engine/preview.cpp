@@ -7,7 +7,7 @@
 #include "player/engine/player_messages.h"
 #include "player/engine/player_state.h"
 #include "player/engine/refresh.h"
-#include "player/engine/spectrum.h"
+#include "player/engine/audio_visual.h"
 #include "player/engine/subtitle_decoder.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "player/engine/player_events.h"
 #include "player/engine/player_globals.h"
 #include "player/engine/player_state.h"
-#include "player/engine/spectrum.h"
+#include "player/engine/audio_visual.h"
 #include "player/engine/subtitle_colour.h"
 #include "player/engine/subtitle_decoder.h"
 #include "player/engine/timing_rules.h"

@@ -8,7 +8,7 @@
 #include "player/engine/player_messages.h"
 #include "player/engine/player_state.h"
 #include "player/engine/refresh.h"
-#include "player/engine/spectrum.h"
+#include "player/engine/audio_visual.h"
 #include "player/engine/subtitle_colour.h"
 #include "player/engine/timing_rules.h"
 

@@ -1,4 +1,4 @@
-#include "player/engine/spectrum.h"
+#include "player/engine/audio_visual.h"
 
 #include "player/engine/player_globals.h"
 #include "player/engine/player_state.h"
