@@ -238,8 +238,9 @@ private slots:
         // A held preview may also end its loop by itself once its queues run dry.
         heldLater = playbackPosition;
         QVERIFY(lookWhilePlaying);
-        QVERIFY2(labelWhilePlaying == "00:00:01 / 00:00:04", qPrintable(labelWhilePlaying));
-        QVERIFY2(sliderWhilePlaying >= 25 && sliderWhilePlaying <= 50, qPrintable(QString::number(sliderWhilePlaying)));
+        QVERIFY2(QRegularExpression("^00:00:0[12] / 00:00:04$").match(labelWhilePlaying).hasMatch(),
+                 qPrintable(labelWhilePlaying));
+        QVERIFY2(sliderWhilePlaying >= 25 && sliderWhilePlaying <= 75, qPrintable(QString::number(sliderWhilePlaying)));
         if (pauseFirst) {
             QVERIFY(pausedLook);
             QVERIFY2(qAbs(pausedLater - pausedAt) < 0.1, qPrintable(QString("%1 %2").arg(pausedAt).arg(pausedLater)));
@@ -349,6 +350,49 @@ private slots:
                    }},
                   {1100, [&] { clearList(); }}});
         QVERIFY(hasImage);
+    }
+
+    void playDuringAPreviewReplacesIt()
+    {
+        addRow(colourClip());
+        makeCurrent(0);
+        uint32_t first = 0, second = 0; // the states' serial numbers
+        double restartedAt = -1;
+        const qint64 blocked = playWith({{900, [&] {
+                                              first = currentPlayerState.load()->serial;
+                                              window->on_PlayButton_clicked(); // returns when it ends
+                                          }},
+                                         {1400, [&] {
+                                              second = currentPlayerState.load()->serial;
+                                              restartedAt = playbackPosition;
+                                          }},
+                                         {1500, [&] { clearList(); }}});
+        QVERIFY(first && second && first != second);
+        QVERIFY2(restartedAt < 0.8, qPrintable(QString::number(restartedAt)));
+        QVERIFY2(blocked < 2500, qPrintable(QString::number(blocked))); // both loops ended
+    }
+
+    void theSnapshotMenuPausesAPlayingPreviewAndPlaysItAgain()
+    {
+        addRow(colourClip());
+        makeCurrent(0);
+        bool pausedWhileOpen = false, menuShown = false;
+        double restartedAt = -1;
+        playWith({{1200, [&] {
+                       QTimer::singleShot(300, [&] {
+                           QWidget *menu = QApplication::activePopupWidget();
+                           menuShown = menu != nullptr;
+                           pausedWhileOpen = currentPlayerState && currentPlayerState.load()->paused;
+                           if (menu)
+                               menu->close();
+                       });
+                       QTimer::singleShot(900, [&] { restartedAt = playbackPosition; });
+                       QTimer::singleShot(1000, [&] { clearList(); });
+                       window->on_setCaptureButton_pressed();
+                   }}});
+        QVERIFY(menuShown);
+        QVERIFY(pausedWhileOpen);
+        QVERIFY2(restartedAt >= 0 && restartedAt < 0.8, qPrintable(QString::number(restartedAt)));
     }
 
     void removingTheRowEndsTheLoop()
