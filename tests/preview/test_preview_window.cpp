@@ -469,6 +469,30 @@ private slots:
         QVERIFY(playingLook()); // nothing has played: the look of Next stays
     }
 
+    void nextDuringAPreviewStopsItAndPlayPreviewsTheNewRow()
+    {
+        addRow(colourClip());
+        addRow(colourClip());
+        makeCurrent(0);
+        bool stoppedAfterNext = false;
+        uint32_t first = 0, second = 0;
+        bool secondPlaying = false;
+        playWith({{700, [&] { first = currentPlayerState.load()->serial; }},
+                  {800, [&] {
+                       QTest::mouseClick(ui().NextButton, Qt::LeftButton);
+                       stoppedAfterNext = stoppedLook() && !window->keepPlayerAtEnd;
+                   }},
+                  {1000, [&] { QTest::mouseClick(ui().PlayButton, Qt::LeftButton); }},
+                  {1800, [&] {
+                       second = currentPlayerState.load()->serial;
+                       secondPlaying = playingLook() && !currentPlayerState.load()->paused && playbackPosition > 0.2;
+                   }},
+                  {1900, [&] { clearList(); }}});
+        QVERIFY(stoppedAfterNext);
+        QVERIFY(first != 0 && second != 0 && first != second);
+        QVERIFY(secondPlaying);
+    }
+
     void prevNextButtonsFollowTheRow_data()
     {
         QTest::addColumn<int>("rows");
