@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QSettings>
 #include <QLabel>
 #include <QSlider>
 #include <QTreeWidget>
@@ -533,6 +535,41 @@ private slots:
         QVERIFY(ui().volumeHSlider->isEnabled());
         ui().volumeHSlider->setValue(128);
         QCOMPARE(playbackVolume.load(), 128);
+    }
+
+    void theSnapshotFolderIsChosenStoredAndOpened_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void theSnapshotFolderIsChosenStoredAndOpened()
+    {
+        QFETCH(bool, accept);
+        QTemporaryDir chosen;
+        const QString before = window->snapshotFolder;
+        QString title;
+        QTimer::singleShot(300, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            title = modal ? modal->windowTitle() : QString();
+            if (auto *dialog = qobject_cast<QFileDialog *>(modal))
+                dialog->setDirectory(chosen.path());
+            if (modal)
+                QMetaObject::invokeMethod(modal, accept ? "accept" : "reject");
+        });
+        // The settings file is written in the working folder: a scratch one here.
+        QTemporaryDir work;
+        QDir::setCurrent(work.path());
+        window->setSnapshotFolder();
+        QCOMPARE(title, QString("Open Directory"));
+        const QString expected = accept ? chosen.path() + "/" : before;
+        QCOMPARE(window->snapshotFolder, expected);
+        if (accept)
+            QCOMPARE(QSettings("nowfolder.ini", QSettings::IniFormat).value("/config/Snapshot").toString(), expected);
+        QCOMPARE(QFileInfo::exists("nowfolder.ini"), accept);
+        QDir::setCurrent(QStringLiteral(ZV_PROGRAM_DIR));
+        window->openSnapshotFolder();
+        QCOMPARE(folders.opened.value(folders.opened.size() - 1), expected);
     }
 
     void closingAfterAPreviewClosesThePlayerWithoutEnding()
