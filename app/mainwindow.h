@@ -224,6 +224,10 @@ private:
     void runPreview(const QString &path);
     void updatePrevNextButtons();
     void updatePlayTimeLabel(double seconds);
+    void blankPreviewArea();
+    void showNeighbourRow(int step);
+    void applyPlayingLook();
+    friend class PreviewWindowTest;
     // Row selection: stop a preview that exists; make the player ready for a row.
     void stopPreviewForSelection();
     void preparePreviewForRow(const QString &sourcePath);
