@@ -107,15 +107,7 @@ class PreviewWindowTest final : public QObject
 
     void makeCurrent(int row) { ui().treeWidget->setCurrentItem(ui().treeWidget->topLevelItem(row)); }
 
-    // What clearing the list does to a running preview (the list's own signal is
-    // off while it empties).
-    void clearList()
-    {
-        previewStopRequested = 1;
-        playbackFinished = 1;
-        QSignalBlocker quiet(ui().treeWidget);
-        ui().treeWidget->clear();
-    }
+    void clearList() { window->clean(); }
 
     // Schedules the actions (milliseconds after Play), presses Play and returns how
     // long Play blocked. A preview still running after `limitMs` is ended (the test
@@ -404,11 +396,7 @@ private slots:
         addRow(colourClip());
         makeCurrent(1);
         const qint64 blocked = playWith({{800, [&] {
-                                              // What removing a row does with two rows left.
-                                              previewStopRequested = 1;
-                                              closePlayerState();
-                                              QSignalBlocker quiet(ui().treeWidget);
-                                              delete ui().treeWidget->topLevelItem(1);
+                                              window->on_actionRemove_del_triggered();
                                           }}});
         QVERIFY(blocked < 2000);
         QVERIFY(!currentPlayerState);
