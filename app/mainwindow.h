@@ -213,6 +213,7 @@ private:
     void endRun();
     void endRow(int row, batch::RowOutcome outcome, const QString &reason);
     void showRowStatus(int row, const char *picture, const char *word);
+    void takeEncoderOutput(QByteArray bytes);
     void handleEncoderEvent(const EncoderEvent &event);
     void showBatchProgress(int secondsIntoRow);
     void finishBatch(bool runAfterBatchAction);

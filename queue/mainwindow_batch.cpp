@@ -399,7 +399,11 @@ void MainWindow::finishBatch(bool runAfterBatchAction)
 void MainWindow::outputCommand()
 {
     encoderProcess.readAllStandardOutput();
-    QByteArray bytes = encoderProcess.readAllStandardError();
+    takeEncoderOutput(encoderProcess.readAllStandardError());
+}
+
+void MainWindow::takeEncoderOutput(QByteArray bytes)
+{
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
