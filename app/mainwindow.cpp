@@ -58,6 +58,8 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
 
     connect(&encoderProcess, &QProcess::readyReadStandardOutput, this, &MainWindow::outputCommand);
     connect(&encoderProcess, &QProcess::readyReadStandardError, this, &MainWindow::outputCommand);
+    connect(&encoderProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &MainWindow::encoderEnded);
     connect(&batchTimer, &QTimer::timeout, this, &MainWindow::slotTimer);
     connect(&idleTimer, &QTimer::timeout, this, &MainWindow::checkTimer);
     connect(&openDelayTimer, &QTimer::timeout, this, &MainWindow::opentime);

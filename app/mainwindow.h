@@ -219,6 +219,7 @@ private:
     void finishBatch(bool runAfterBatchAction);
     void restoreControlsAfterBatch();
     void keepRunningRowChecked(QTreeWidgetItem *item, int column);
+    void encoderEnded();
 
     // Settings and edits (settings/).
     SettingsSnapshot currentSettings() const;

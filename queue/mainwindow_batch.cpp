@@ -182,6 +182,13 @@ void MainWindow::slotTimer()
     batchTimer.start(tickMs);
 }
 
+// The next tick comes at once when a run of the batch ends, not up to a tick later.
+void MainWindow::encoderEnded()
+{
+    if (encoderMode == 2 && batchTimer.isActive())
+        batchTimer.start(0);
+}
+
 void MainWindow::startRow(int row)
 {
     QTreeWidget *list = ui->treeWidget;
