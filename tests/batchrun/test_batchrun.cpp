@@ -349,6 +349,19 @@ private slots:
         QCOMPARE(window->encoderProcess.state(), QProcess::NotRunning);
     }
 
+    // Convert without a checked row converts nothing and leaves no batch behind.
+    void noCheckedRowConvertsNothing()
+    {
+        addRow("progress.mkv")->setCheckState(CheckColumn, Qt::Unchecked);
+        convert();
+        QVERIFY(batchOver());
+        QTest::qWait(300);
+        QVERIFY(runs().isEmpty());
+        QCOMPARE(row(0)->text(StatusColumn), QStringLiteral("Ready"));
+        QCOMPARE(window->encoderMode, 1);
+        QVERIFY(!window->batchTimer.isActive() && !window->shutdownTimer.isActive());
+    }
+
     // Stop ends the running encoder and the batch; waiting rows stay waiting; the
     // next Convert starts from the first row.
     void stopEndsTheRunningRow()
