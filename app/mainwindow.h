@@ -325,7 +325,6 @@ private:
     batch::RunFacts runFacts;        // what the current run has reported
     batch::Tally batchTally;         // rows of this batch that have ended
     int runRow = -1;                 // the row the encoder converts; -1 between runs
-    int batchRows = 0;               // rows started or refused in this batch
     bool batchPaused = false;        // Pause pressed: no new row starts
     bool lingerKill = false;         // the run was ended after its statistics line
     QElapsedTimer lingerClock;       // since the statistics line of the current run

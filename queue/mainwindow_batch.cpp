@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QSettings>
-#include <QSignalBlocker>
 #include <QTreeWidget>
 
 namespace {
@@ -123,7 +122,6 @@ void MainWindow::on_ConvertePushButton_clicked()
     }
 
     runRow = -1;
-    batchRows = 0;
     batchPaused = false;
     batchTally.reset();
     doneSeconds = rowSeconds = 0;
@@ -195,7 +193,6 @@ void MainWindow::startRow(int row)
     QTreeWidgetItem *item = list->topLevelItem(row);
     const QStringList args = item->data(NameColumn, EncoderArgsRole).toStringList();
     const QStringList edits = item->data(NameColumn, EditListRole).toStringList();
-    ++batchRows;
 
     QStringList sources;
     for (int other = 0; other < list->topLevelItemCount(); ++other)
@@ -381,12 +378,9 @@ void MainWindow::finishBatch(bool runAfterBatchAction)
 
     // The rows of this batch leave it with their marks; rows it never reached keep theirs.
     QTreeWidget *list = ui->treeWidget;
-    {
-        const QSignalBlocker quiet(list);
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            if (batchTally.hasEnded(row))
-                list->topLevelItem(row)->setCheckState(CheckColumn, Qt::Unchecked);
-        }
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        if (batchTally.hasEnded(row))
+            list->topLevelItem(row)->setCheckState(CheckColumn, Qt::Unchecked);
     }
     headerCheckBox->setCheckState(Qt::Unchecked);
     setTaskTreeItemFlags();
@@ -397,7 +391,6 @@ void MainWindow::finishBatch(bool runAfterBatchAction)
     idleTimer.start(idleAfterBatchMs);
     setRowLoadingOnSelection(true);
     batchTally.reset();
-    batchRows = 0;
     runRow = -1;
 }
 

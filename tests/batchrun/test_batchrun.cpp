@@ -582,7 +582,10 @@ private slots:
         convert();
         QTRY_VERIFY_WITH_TIMEOUT(batchOver(), 10000);
         QCOMPARE(window->shutdownTimer.isActive(), down == 1);
-        QTest::qWait(800);
+        if (down == 1)
+            QTRY_COMPARE_WITH_TIMEOUT(countdowns, 1, 5000);
+        else
+            QTest::qWait(600);
         QCOMPARE(countdowns, down);
         QCOMPARE(shutdown.powerOffCalls, powerOffs);
         if (action == "wait" && down == 1) {
