@@ -6,6 +6,9 @@
 #include "app/tmpfolder.h"
 #include "app/version.h"
 #include "app/windowskin.h"
+#include "platform/linuxfreespace.h"
+#include "platform/linuxprocessgroupcontrol.h"
+#include "platform/linuxsystemshutdown.h"
 #include "ui_mainwindow.h"
 
 #include <QActionGroup>
@@ -39,9 +42,24 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
         ownDetachedStarter = std::make_unique<ProcessDetachedStarter>();
         services.detachedStarter = ownDetachedStarter.get();
     }
+    if (!services.groupControl) {
+        ownGroupControl = std::make_unique<LinuxProcessGroupControl>(
+            LinuxProcessGroupControl::defaultHelperPath());
+        services.groupControl = ownGroupControl.get();
+    }
+    if (!services.systemShutdown) {
+        ownSystemShutdown = LinuxSystemShutdown::forThisMachine();
+        services.systemShutdown = ownSystemShutdown.get();
+    }
+    if (!services.freeSpace) {
+        ownFreeSpace = std::make_unique<LinuxFreeSpace>();
+        services.freeSpace = ownFreeSpace.get();
+    }
 
     connect(&encoderProcess, &QProcess::readyReadStandardOutput, this, &MainWindow::outputCommand);
     connect(&encoderProcess, &QProcess::readyReadStandardError, this, &MainWindow::outputCommand);
+    connect(&encoderProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &MainWindow::encoderEnded);
     connect(&batchTimer, &QTimer::timeout, this, &MainWindow::slotTimer);
     connect(&idleTimer, &QTimer::timeout, this, &MainWindow::checkTimer);
     connect(&openDelayTimer, &QTimer::timeout, this, &MainWindow::opentime);
@@ -118,6 +136,7 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
     setupPreviewSurface(); // ends the process when the preview area cannot be set up
 
     setupFileList();
+    connect(ui->treeWidget, &QTreeWidget::itemChanged, this, &MainWindow::keepRunningRowChecked);
     locateAvisynthPlugins();
     {
         QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);

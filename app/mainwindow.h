@@ -16,12 +16,17 @@
 #include "app/openprogress.h"
 #include "app/settingdialog.h"
 #include "app/videoinfo.h"
+#include "platform/groupleaderprocess.h"
 #include "platform/shellservices.h"
+#include "queue/batch_outcome.h"
+#include "queue/batch_progress.h"
+#include "queue/encoderprogress.h"
 #include "queue/proberecord.h"
 #include "settings/avisynthscript.h"
 #include "settings/settingssnapshot.h"
 
 class QCheckBox;
+class maxDriverDialog;
 class QMenu;
 class QTreeWidgetItem;
 namespace Ui {
@@ -59,6 +64,13 @@ public:
     void setOpenFilesChooser(std::function<QStringList()> choose);
     void setAddResultRunner(std::function<void(errFiledialog &)> run);
     void setEncoderProgram(const QString &path);
+
+    // The batch (queue/): the modal runs of the shutdown countdown (returns the
+    // dialog's result) and of the disk-full notice, and the output folder dialog,
+    // can be replaced (tests).
+    void setCountdownRunner(std::function<int(openProgress &)> run);
+    void setDiskFullNoticeRunner(std::function<void(maxDriverDialog &)> run);
+    void setOutputFolderChooser(std::function<QString()> choose);
 
 public slots:
     // A message from a second start of the program: brings this window to the front.
@@ -194,6 +206,20 @@ private:
     void addProbedFile();
     QString secondsToClock(int seconds);
     QStringList collectItemInfo();
+    // The batch (queue/mainwindow_batch.cpp).
+    QString encoderProgramPath() const;
+    bool batchRunning() const;
+    void startRow(int row);
+    void endRun();
+    void endRow(int row, batch::RowOutcome outcome, const QString &reason);
+    void showRowStatus(int row, const char *picture, const char *word);
+    void takeEncoderOutput(QByteArray bytes);
+    void handleEncoderEvent(const EncoderEvent &event);
+    void showBatchProgress(int secondsIntoRow);
+    void finishBatch(bool runAfterBatchAction);
+    void restoreControlsAfterBatch();
+    void keepRunningRowChecked(QTreeWidgetItem *item, int column);
+    void encoderEnded();
 
     // Settings and edits (settings/).
     SettingsSnapshot currentSettings() const;
@@ -257,7 +283,7 @@ private:
     QTimer updateCheckTimer;
     bool updateCheckEnabled = false;
     QTimer shutdownTimer;
-    QProcess encoderProcess;
+    GroupLeaderProcess encoderProcess;
     QProcess suspendProcess;
     QProcess editProcess;
     QString encoderPid;
@@ -292,7 +318,24 @@ private:
     std::function<void(errFiledialog &)> addResultRunner;
     std::unique_ptr<avisynthscript::ScriptNumbers> scriptNumbers;
 
+    // The batch (queue/mainwindow_batch.cpp).
+    std::unique_ptr<ProcessGroupControl> ownGroupControl;
+    std::unique_ptr<SystemShutdown> ownSystemShutdown;
+    std::unique_ptr<FreeSpace> ownFreeSpace;
+    std::function<int(openProgress &)> countdownRunner;
+    std::function<void(maxDriverDialog &)> diskFullNoticeRunner;
+    std::function<QString()> outputFolderChooser;
+    EncoderProgressParser runParser; // one per encoder run
+    batch::RunFacts runFacts;        // what the current run has reported
+    batch::Tally batchTally;         // rows of this batch that have ended
+    int runRow = -1;                 // the row the encoder converts; -1 between runs
+    bool batchPaused = false;        // Pause pressed: no new row starts
+    bool lingerKill = false;         // the run was ended after its statistics line
+    QElapsedTimer lingerClock;       // since the statistics line of the current run
+    int lingerGraceMs = 30000;       // how long an encoder may stay after it
+
     friend class MainWindowTest;
     friend class AddingTest;
     friend class FileListTest;
+    friend class BatchRunTest;
 };

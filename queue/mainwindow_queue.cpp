@@ -149,6 +149,8 @@ void MainWindow::clean()
 
 void MainWindow::on_CleanFile_clicked()
 {
+    if (batchRunning())
+        return; // rows stay while a batch converts them
     if (currentPlayerState)
         on_StopButton_clicked();
     ui->labelFileName->clear();
@@ -162,6 +164,8 @@ void MainWindow::on_DeleteAllButton_clicked()
 
 void MainWindow::on_actionRemove_del_triggered()
 {
+    if (batchRunning())
+        return; // rows stay while a batch converts them
     ui->MovieWidget->hide();
     setRowLoadingOnSelection(false);
     QTreeWidget *list = ui->treeWidget;
@@ -197,7 +201,7 @@ void MainWindow::on_DeleteButton_clicked()
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_Delete)
+    if (event->key() != Qt::Key_Delete || batchRunning())
         return;
     QTreeWidget *list = ui->treeWidget;
     QTreeWidgetItem *current = list->currentItem();
@@ -533,15 +537,3 @@ void MainWindow::addProbedFile()
         probe.fileSizeMB = addingfiles::megabytesOfBytes(bytes);
     addingfiles::fillNewRow(*job, probe, currentSettings());
 }
-
-// Rows, selection, batch and properties of other slices (still to come).
-void MainWindow::outputCommand() {}
-void MainWindow::on_ConvertePushButton_clicked() {}
-void MainWindow::slotTimer() {}
-void MainWindow::on_StopConvertePushButton_clicked() {}
-void MainWindow::pauseCommand() {}
-void MainWindow::on_PausePushButton_clicked() {}
-void MainWindow::on_PauseContinue_clicked() {}
-void MainWindow::on_browsePushButton_clicked() {}
-void MainWindow::on_openPushButton_clicked() {}
-void MainWindow::shutTimer() {}
