@@ -101,6 +101,11 @@ bool setSkin(QApplication &app, const QString &path)
 
 void substituteFormFonts()
 {
+    // The forms place their texts for a narrow 9-pixel dialog font; a condensed face at
+    // 8 points keeps every caption inside its label.
+    QFont font(QStringLiteral("DejaVu Sans Condensed"), 8);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    QApplication::setFont(font);
     QFont::insertSubstitution(QString::fromUtf8("宋体"), QStringLiteral("DejaVu Sans Condensed"));
     QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
 }

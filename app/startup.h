@@ -51,7 +51,7 @@ QString joinStyleSheetLines(const QString &text);
 // false, with a debug message, when the file is missing or cannot be read.
 bool setSkin(QApplication &app, const QString &path);
 
-// Maps the Windows font names of the forms onto fonts Debian has.
+// Sets the forms' default font and maps their Windows font names onto fonts Debian has.
 void substituteFormFonts();
 
 // Removes what the updater leaves behind: its downloaded file, then its folder
