@@ -330,12 +330,13 @@ private slots:
         QCOMPARE(dialog.findChild<QLabel *>("labelOutputAudioCodec")->text(), QStringLiteral("mp3"));
         QCOMPARE(dialog.findChild<QLabel *>("labelInputVideoFrame")->text(), QStringLiteral("25fps"));
 
-        // An audio-only row leaves the frame-rate labels as they were.
+        // An audio-only row shows no frame rate, not the one of the row shown before.
         QStringList audioOnly = info;
         audioOnly[4] = audioOnly[11] = QString();
         audioOnly[10] = "AAC";
         dialog.setInfo(audioOnly);
-        QCOMPARE(dialog.findChild<QLabel *>("labelInputVideoFrame")->text(), QStringLiteral("25fps"));
+        QCOMPARE(dialog.findChild<QLabel *>("labelInputVideoFrame")->text(), QString());
+        QCOMPARE(dialog.findChild<QLabel *>("labelOutputVideoFrame")->text(), QString());
         QCOMPARE(dialog.findChild<QLabel *>("labelOutputAudioCodec")->text(), QStringLiteral("AAC"));
     }
 
