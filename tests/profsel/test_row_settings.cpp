@@ -4,6 +4,7 @@
 
 #include "app/videoinfo.h"
 #include "profiles/catalogue.h"
+#include "queue/batch_arguments.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -282,6 +283,31 @@ private slots:
         QCOMPARE(f.find<QLabel>("label_pic")->pixmap()->toImage(),
                  QImage(catalogue::devicePicture(4, 7)).convertToFormat(
                      f.find<QLabel>("label_pic")->pixmap()->toImage().format()));
+    }
+
+    // A slot's choice stays with its row: another row's choice leaves it, selecting
+    // the row again shows it, and the encoder's run of the row gets it.
+    void slotChoicesStayWithTheirRow()
+    {
+        QTreeWidgetItem *a = f.addRow({"/media/a.avi"}, "/out/", "a.avi");
+        QTreeWidgetItem *b = f.addRow({"/media/b.avi"}, "/out/", "b.avi");
+        QComboBox *size = f.find("VSize");
+        select(a);
+        QCOMPARE(size->itemText(0), QStringLiteral("320x240"));
+        size->setCurrentIndex(0);
+        f.window->on_VSize_activated(0);
+        select(b);
+        size->setCurrentIndex(2);
+        f.window->on_VSize_activated(2);
+
+        select(a);
+        QCOMPARE(size->currentIndex(), 0);
+        QCOMPARE(f.find<QLabel>("lab_VideoSize")->text(), QStringLiteral("320x240"));
+        const QStringList run = batch::argumentsForRun(f.args(a), {}, false);
+        QCOMPARE(run.value(run.indexOf("-s") + 1), QStringLiteral("320x240"));
+        QCOMPARE(f.args(b).value(f.args(b).indexOf("-s") + 1), QStringLiteral("640x480"));
+        select(b);
+        QCOMPARE(size->currentIndex(), 2);
     }
 
     void selectionEnablesByRowKind_data()
