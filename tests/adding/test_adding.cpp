@@ -377,12 +377,17 @@ private slots:
         QVERIFY(!withText.isAccepted());
     }
 
-    // Xvid turns the aspect choice of the row being built only.
+    // Xvid turns the aspect choice of the rows being built only, never the current row's.
     void xvidAspectStaysWithItsRow()
     {
+        addByDialog({clip("tone.wav")});
+        QCOMPARE(list()->currentItem(), row(0));
+        const QStringList currentArgs = ConversionJob::from(row(0))->encoderArgs();
         widget<QComboBox>("Vcodec")->setCurrentIndex(1);
         addByDialog({clip("clip.avi"), clip("ntsc.mp4")});
-        for (int i = 0; i < 2; ++i) {
+        QCOMPARE(ConversionJob::from(row(0))->encoderArgs(), currentArgs);
+        QCOMPARE(ConversionJob::from(row(0))->comboIndexes().value(VaspectIndex), QStringLiteral("0"));
+        for (int i = 1; i < 3; ++i) {
             const auto *job = ConversionJob::from(row(i));
             QCOMPARE(job->comboIndexes().value(VaspectIndex), QStringLiteral("1"));
             QVERIFY(!job->encoderArgs().contains(QStringLiteral("-aspect")));
