@@ -290,6 +290,17 @@ private slots:
         QCOMPARE(result.failed, QStringList({clip("notes.txt")}));
     }
 
+    // A helper that cannot be started describes nothing: the file is refused, never
+    // added with the facts of the file probed before it.
+    void helperThatCannotStartRefuses()
+    {
+        addByDialog({clip("clip.avi")});
+        window->setEncoderProgram(scratch.filePath(QStringLiteral("no-such-helper")));
+        addByDialog({clip("tone.wav")});
+        QCOMPARE(list()->topLevelItemCount(), 1);
+        QCOMPARE(result.failed, QStringList({clip("tone.wav")}));
+    }
+
     // A refused first file shrinks the count: the bar ends full and the dialog closes.
     void progressCountsAddedFiles()
     {
