@@ -7,7 +7,13 @@
 
 namespace {
 const char skinPicture[] = "skins/default/videoinfo.png";
+
+// A file without video shows no frame rate, never the one of the row shown before.
+QString frameRateText(const QString &rate)
+{
+    return rate.isEmpty() ? QString() : rate + QStringLiteral("fps");
 }
+} // namespace
 
 videoInfo::videoInfo(QWidget *parent)
     : QDialog(parent)
@@ -67,8 +73,7 @@ void videoInfo::setInfo(const QStringList &info)
     ui->labelInputFileResolution->setText(info.value(1));
     ui->labelInputVideoCodec->setText(info.value(2));
     ui->labelInputAudioCodec->setText(info.value(3));
-    if (!info.value(4).isEmpty())
-        ui->labelInputVideoFrame->setText(info.value(4) + QStringLiteral("fps"));
+    ui->labelInputVideoFrame->setText(frameRateText(info.value(4)));
     ui->labelInputFileSize->setText(sizeText(info.value(6)));
 
     ui->labelOutputFileFormat->setText(info.value(7));
@@ -77,7 +82,6 @@ void videoInfo::setInfo(const QStringList &info)
     const QString audioCodec = info.value(10);
     ui->labelOutputAudioCodec->setText(
         audioCodec == QLatin1String("libmp3lame") ? QStringLiteral("mp3") : audioCodec);
-    if (!info.value(11).isEmpty())
-        ui->labelOutputVideoFrame->setText(info.value(11) + QStringLiteral("fps"));
+    ui->labelOutputVideoFrame->setText(frameRateText(info.value(11)));
     ui->labelOutputFileSize->setText(sizeText(info.value(13)));
 }

@@ -18,7 +18,7 @@ public:
     ~videoInfo() override;
 
     // Fills the value labels from a row's information list (17 texts: roles 33
-    // to 49 of its OriginalColumn). An empty frame rate leaves its label as it was.
+    // to 49 of its OriginalColumn). An empty frame rate (no video) empties its label.
     void setInfo(const QStringList &info);
 
     // Megabytes as the dialog shows them: hundredths truncated, "12.34MB" below

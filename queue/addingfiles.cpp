@@ -4,6 +4,8 @@
 #include "queue/proberecord.h"
 #include "queue/sizeestimate.h"
 
+#include <QDir>
+
 namespace addingfiles {
 
 namespace {
@@ -72,9 +74,13 @@ SourceParts splitSourcePath(const QString &path, const QString &previousFolder)
 
 QString outputFolderFromBox(const QString &boxText)
 {
-    if (boxText.isEmpty() || boxText.endsWith(QLatin1Char('/')))
-        return boxText;
-    return boxText + QLatin1Char('/');
+    // A relative or empty box names a folder under the working directory, where the
+    // encoder would write: spelled out, so the output path is absolute.
+    const QString folder = QDir::isRelativePath(boxText) ? QDir::current().absoluteFilePath(boxText)
+                                                         : boxText;
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
 }
 
 QString megabytesOfBytes(qint64 bytes)

@@ -32,7 +32,8 @@ struct SourceParts
 // A path without any "/" keeps previousFolder as its folder.
 SourceParts splitSourcePath(const QString &path, const QString &previousFolder);
 
-// The output folder from the output-folder box: "/" appended unless empty or present.
+// The output folder from the output-folder box, ending in "/"; a relative or empty
+// text is taken against the working directory, so the folder is always absolute.
 QString outputFolderFromBox(const QString &boxText);
 
 // Bytes as megabytes with three decimals ("1.500").

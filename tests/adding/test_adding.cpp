@@ -290,6 +290,17 @@ private slots:
         QCOMPARE(result.failed, QStringList({clip("notes.txt")}));
     }
 
+    // A helper that cannot be started describes nothing: the file is refused, never
+    // added with the facts of the file probed before it.
+    void helperThatCannotStartRefuses()
+    {
+        addByDialog({clip("clip.avi")});
+        window->setEncoderProgram(scratch.filePath(QStringLiteral("no-such-helper")));
+        addByDialog({clip("tone.wav")});
+        QCOMPARE(list()->topLevelItemCount(), 1);
+        QCOMPARE(result.failed, QStringList({clip("tone.wav")}));
+    }
+
     // A refused first file shrinks the count: the bar ends full and the dialog closes.
     void progressCountsAddedFiles()
     {
@@ -377,12 +388,17 @@ private slots:
         QVERIFY(!withText.isAccepted());
     }
 
-    // Xvid turns the aspect choice of the row being built only.
+    // Xvid turns the aspect choice of the rows being built only, never the current row's.
     void xvidAspectStaysWithItsRow()
     {
+        addByDialog({clip("tone.wav")});
+        QCOMPARE(list()->currentItem(), row(0));
+        const QStringList currentArgs = ConversionJob::from(row(0))->encoderArgs();
         widget<QComboBox>("Vcodec")->setCurrentIndex(1);
         addByDialog({clip("clip.avi"), clip("ntsc.mp4")});
-        for (int i = 0; i < 2; ++i) {
+        QCOMPARE(ConversionJob::from(row(0))->encoderArgs(), currentArgs);
+        QCOMPARE(ConversionJob::from(row(0))->comboIndexes().value(VaspectIndex), QStringLiteral("0"));
+        for (int i = 1; i < 3; ++i) {
             const auto *job = ConversionJob::from(row(i));
             QCOMPARE(job->comboIndexes().value(VaspectIndex), QStringLiteral("1"));
             QVERIFY(!job->encoderArgs().contains(QStringLiteral("-aspect")));

@@ -4,6 +4,7 @@
 
 #include "app/videoinfo.h"
 #include "profiles/catalogue.h"
+#include "queue/batch_arguments.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +113,8 @@ private slots:
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("sizeText");
+        QTest::addColumn<QString>("summaryLabel"); // the label that shows the new target
+        QTest::addColumn<QString>("summary");
         const QStringList sizes{"320x240", "Auto"};
         const QStringList rates{"29.97fps", "Auto"};
         const QStringList bitrates{"1000K", "Auto"};
@@ -120,43 +123,51 @@ private slots:
         const QStringList none;
         const int noRole = 0;
         QTest::newRow("size inserted after -y") << "VSize" << sizes << 0 << trimmedAndCropped
-            << afterY({"-s", "320x240"}) << 3 << int(TargetSizeRole) << "320x240" << "";
+            << afterY({"-s", "320x240"}) << 3 << int(TargetSizeRole) << "320x240" << ""
+            << "lab_VideoSize" << "320x240";
         QTest::newRow("size Auto inserts nothing") << "VSize" << sizes << 1 << trimmedAndCropped
-            << trimmedAndCropped << 3 << int(TargetSizeRole) << "640x480" << "";
+            << trimmedAndCropped << 3 << int(TargetSizeRole) << "640x480" << ""
+            << "lab_VideoSize" << "640x480";
         QTest::newRow("size Auto replaces with the source's") << "VSize" << sizes << 1
-            << afterY({"-s", "320x240"}) << afterY({"-s", "640x480"}) << 3 << int(TargetSizeRole) << "640x480" << "";
+            << afterY({"-s", "320x240"}) << afterY({"-s", "640x480"}) << 3 << int(TargetSizeRole) << "640x480" << ""
+            << "lab_VideoSize" << "640x480";
         QTest::newRow("video bit rate") << "VBitrate" << bitrates << 0 << trimmedAndCropped
-            << afterY({"-b", "1000K"}) << 4 << int(TargetVideoBitrateRole) << "1000" << "82.6MB";
+            << afterY({"-b", "1000K"}) << 4 << int(TargetVideoBitrateRole) << "1000" << "82.6MB"
+            << "lab_VodecBitrate" << "1000kbps";
         QTest::newRow("video bit rate Auto") << "VBitrate" << bitrates << 1 << afterY({"-b", "900K"})
-            << afterY({"-b", "Auto"}) << 4 << int(TargetVideoBitrateRole) << "1411" << "112.7MB";
+            << afterY({"-b", "Auto"}) << 4 << int(TargetVideoBitrateRole) << "1411" << "112.7MB"
+            << "lab_VodecBitrate" << "1411kbps";
         QTest::newRow("frame rate") << "VframeRate" << rates << 0 << trimmedAndCropped
-            << afterY({"-r", "29.97"}) << 5 << int(TargetFrameRateRole) << "29.97" << "";
+            << afterY({"-r", "29.97"}) << 5 << int(TargetFrameRateRole) << "29.97" << ""
+            << "lab_FrameRate" << "29.97fps";
         QTest::newRow("frame rate Auto") << "VframeRate" << rates << 1 << trimmedAndCropped
-            << afterY({"-r", "25"}) << 5 << int(TargetFrameRateRole) << "25" << "";
+            << afterY({"-r", "25"}) << 5 << int(TargetFrameRateRole) << "25" << ""
+            << "lab_FrameRate" << "25fps";
         QTest::newRow("aspect 4:3") << "Vaspect" << aspects << 1 << trimmedAndCropped
-            << afterY({"-aspect", "4:3"}) << 6 << noRole << "" << "";
+            << afterY({"-aspect", "4:3"}) << 6 << noRole << "" << "" << "" << "";
         QTest::newRow("aspect default keeps the old value") << "Vaspect" << aspects << 0
-            << afterY({"-aspect", "4:3"}) << afterY({"-aspect", "4:3"}) << 6 << noRole << "" << "";
+            << afterY({"-aspect", "4:3"}) << afterY({"-aspect", "4:3"}) << 6 << noRole << "" << "" << "" << "";
         QTest::newRow("audio codec") << "Acodec" << QStringList{"MP3"} << 0 << trimmedAndCropped
-            << replaced("-acodec", "libmp3lame") << 7 << int(TargetAudioCodecRole) << "libmp3lame" << "";
+            << replaced("-acodec", "libmp3lame") << 7 << int(TargetAudioCodecRole) << "libmp3lame" << ""
+            << "lab_AudioCodec" << "mp3";
         QTest::newRow("sample rate replaced") << "ASamplerate" << QStringList{"22050", "48000"} << 1
-            << trimmedAndCropped << replaced("-ar", "48000") << 8 << noRole << "" << "";
+            << trimmedAndCropped << replaced("-ar", "48000") << 8 << noRole << "" << "" << "" << "";
         QStringList withAb = trimmedAndCropped;
         withAb.insert(withAb.indexOf("-acodec") + 2, "-ab");
         withAb.insert(withAb.indexOf("-ab") + 1, "128K");
         QTest::newRow("audio bit rate after -acodec") << "ABitrate" << abitrates << 0 << trimmedAndCropped
-            << withAb << 9 << int(TargetAudioBitrateRole) << "128" << "82.6MB";
+            << withAb << 9 << int(TargetAudioBitrateRole) << "128" << "82.6MB" << "" << "";
         QTest::newRow("audio bit rate Auto counts 64") << "ABitrate" << abitrates << 1 << withAb
-            << replaced("-ab", "Auto", withAb) << 9 << int(TargetAudioBitrateRole) << "64" << "77.9MB";
+            << replaced("-ab", "Auto", withAb) << 9 << int(TargetAudioBitrateRole) << "64" << "77.9MB" << "" << "";
         QStringList noAcodec = trimmedAndCropped;
         noAcodec.removeAt(noAcodec.indexOf("-acodec") + 1);
         noAcodec.removeAll("-acodec");
         QTest::newRow("no -acodec: -ab lands nowhere") << "ABitrate" << abitrates << 0 << noAcodec
-            << noAcodec << 9 << int(TargetAudioBitrateRole) << "128" << "82.6MB";
+            << noAcodec << 9 << int(TargetAudioBitrateRole) << "128" << "82.6MB" << "" << "";
         QTest::newRow("channels 5.1") << "AChannels" << QStringList{"Mono", "Stereo", "5.1"} << 2
-            << trimmedAndCropped << afterY({"-ac", "6"}) << 10 << noRole << "" << "";
+            << trimmedAndCropped << afterY({"-ac", "6"}) << 10 << noRole << "" << "" << "" << "";
         QTest::newRow("channels bare count") << "AChannels" << QStringList{"2"} << 0
-            << afterY({"-ac", "1"}) << afterY({"-ac", ""}) << 10 << noRole << "" << "";
+            << afterY({"-ac", "1"}) << afterY({"-ac", ""}) << 10 << noRole << "" << "" << "" << "";
     }
     void settingsSlot()
     {
@@ -169,6 +180,8 @@ private slots:
         QFETCH(int, role);
         QFETCH(QString, value);
         QFETCH(QString, sizeText);
+        QFETCH(QString, summaryLabel);
+        QFETCH(QString, summary);
         QTreeWidgetItem *row = slotRow(before);
         choose(combo, items, index);
         QCOMPARE(f.args(row), after);
@@ -177,6 +190,8 @@ private slots:
             QCOMPARE(f.text(row, OriginalColumnRole(role)), value);
         if (!sizeText.isEmpty())
             QCOMPARE(row->text(SizeColumn), sizeText);
+        if (!summaryLabel.isEmpty())
+            QCOMPARE(f.find<QLabel>(summaryLabel.toLatin1().constData())->text(), summary);
     }
 
     void videoCodecSwapsRestoreTheH264Block()
@@ -270,6 +285,31 @@ private slots:
                      f.find<QLabel>("label_pic")->pixmap()->toImage().format()));
     }
 
+    // A slot's choice stays with its row: another row's choice leaves it, selecting
+    // the row again shows it, and the encoder's run of the row gets it.
+    void slotChoicesStayWithTheirRow()
+    {
+        QTreeWidgetItem *a = f.addRow({"/media/a.avi"}, "/out/", "a.avi");
+        QTreeWidgetItem *b = f.addRow({"/media/b.avi"}, "/out/", "b.avi");
+        QComboBox *size = f.find("VSize");
+        select(a);
+        QCOMPARE(size->itemText(0), QStringLiteral("320x240"));
+        size->setCurrentIndex(0);
+        f.window->on_VSize_activated(0);
+        select(b);
+        size->setCurrentIndex(2);
+        f.window->on_VSize_activated(2);
+
+        select(a);
+        QCOMPARE(size->currentIndex(), 0);
+        QCOMPARE(f.find<QLabel>("lab_VideoSize")->text(), QStringLiteral("320x240"));
+        const QStringList run = batch::argumentsForRun(f.args(a), {}, false);
+        QCOMPARE(run.value(run.indexOf("-s") + 1), QStringLiteral("320x240"));
+        QCOMPARE(f.args(b).value(f.args(b).indexOf("-s") + 1), QStringLiteral("640x480"));
+        select(b);
+        QCOMPARE(size->currentIndex(), 2);
+    }
+
     void selectionEnablesByRowKind_data()
     {
         QTest::addColumn<int>("category");
@@ -330,12 +370,13 @@ private slots:
         QCOMPARE(dialog.findChild<QLabel *>("labelOutputAudioCodec")->text(), QStringLiteral("mp3"));
         QCOMPARE(dialog.findChild<QLabel *>("labelInputVideoFrame")->text(), QStringLiteral("25fps"));
 
-        // An audio-only row leaves the frame-rate labels as they were.
+        // An audio-only row shows no frame rate, not the one of the row shown before.
         QStringList audioOnly = info;
         audioOnly[4] = audioOnly[11] = QString();
         audioOnly[10] = "AAC";
         dialog.setInfo(audioOnly);
-        QCOMPARE(dialog.findChild<QLabel *>("labelInputVideoFrame")->text(), QStringLiteral("25fps"));
+        QCOMPARE(dialog.findChild<QLabel *>("labelInputVideoFrame")->text(), QString());
+        QCOMPARE(dialog.findChild<QLabel *>("labelOutputVideoFrame")->text(), QString());
         QCOMPARE(dialog.findChild<QLabel *>("labelOutputAudioCodec")->text(), QStringLiteral("AAC"));
     }
 

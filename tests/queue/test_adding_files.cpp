@@ -74,7 +74,8 @@ void TestAddingFiles::outputFolder_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty is the working folder") << "" << QDir::currentPath() + "/";
+    QTest::newRow("relative made absolute") << "out/x" << QDir::currentPath() + "/out/x/";
     QTest::newRow("adds slash") << "/home/u/Videos" << "/home/u/Videos/";
     QTest::newRow("keeps slash") << "/home/u/Videos/" << "/home/u/Videos/";
 }
