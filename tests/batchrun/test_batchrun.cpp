@@ -401,8 +401,8 @@ private slots:
         ProcStat stat;
 
         window->on_PausePushButton_clicked();
-        QVERIFY(readProcStat(pid, &stat));
-        QCOMPARE(stat.state, 'T');
+        // The stop signal is delivered asynchronously: give the kernel a moment.
+        QTRY_VERIFY_WITH_TIMEOUT(readProcStat(pid, &stat) && stat.state == 'T', 3000);
         QCOMPARE(stat.groupId, pid);
         QCOMPARE(window->encoderPid, QString::number(pid));
         QVERIFY(!widget<QWidget>("PauseContinue")->isHidden() && widget<QWidget>("ConvertePushButton")->isHidden());
