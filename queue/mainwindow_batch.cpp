@@ -242,10 +242,15 @@ void MainWindow::endRun()
         runFacts.crashed = encoderProcess.exitStatus() == QProcess::CrashExit;
         runFacts.exitCode = encoderProcess.exitCode();
     }
+    const bool notStarted = !lingerKill && encoderProcess.error() == QProcess::FailedToStart;
+    if (notStarted)
+        runFacts.crashed = true;
     const batch::RowOutcome outcome = batch::rowOutcome(runFacts);
     QString reason;
     if (outcome == batch::RowOutcome::Error && !runFacts.errorSeen) {
-        if (runFacts.crashed)
+        if (notStarted)
+            reason = tr("the encoder could not be started (%1)").arg(encoderProcess.errorString());
+        else if (runFacts.crashed)
             reason = tr("the encoder could not run or ended abnormally");
         else if (runFacts.exitCode != 0)
             reason = tr("the encoder ended with exit code %1").arg(runFacts.exitCode);

@@ -349,6 +349,28 @@ private slots:
         QCOMPARE(window->encoderProcess.state(), QProcess::NotRunning);
     }
 
+    // An encoder that cannot be started fails its rows with that reason; the batch ends.
+    void encoderThatCannotStart()
+    {
+        window->setEncoderProgram(scratch.filePath("missing/zumo-08"));
+        addRow("progress.a.mkv");
+        addRow("progress.b.mkv");
+        convert();
+        QTRY_VERIFY_WITH_TIMEOUT(batchOver(), 10000);
+        QCOMPARE(word(0), QStringLiteral("error"));
+        QCOMPARE(word(1), QStringLiteral("error"));
+        QCOMPARE(window->encoderMode, 1);
+        QVERIFY2(log().contains("progress.a.mkv: error: the encoder could not be started"),
+                 qPrintable(log()));
+
+        // The same window converts again once the encoder is there.
+        window->setEncoderProgram(QStringLiteral(ZV_FAKE_ENCODER));
+        row(0)->setCheckState(CheckColumn, Qt::Checked);
+        convert();
+        QTRY_VERIFY_WITH_TIMEOUT(batchOver(), 10000);
+        QCOMPARE(word(0), QStringLiteral("finished"));
+    }
+
     // Convert without a checked row converts nothing and leaves no batch behind.
     void noCheckedRowConvertsNothing()
     {
