@@ -463,7 +463,9 @@ void MainWindow::handleEncoderEvent(const EncoderEvent &event)
         const QString output =
             argumentOutputPath(item->data(NameColumn, EncoderArgsRole).toStringList());
         const QString folder = QFileInfo(output).absolutePath();
-        if (!batch::diskIsFull(services.freeSpace->bytesAvailable(folder)))
+        const bool full = batch::diskIsFull(services.freeSpace->bytesAvailable(folder))
+                          || batch::reportsFullDisk(event.line);
+        if (!full)
             return;
         appendToLog(tr("The disk of %1 is full: the batch stops.").arg(folder));
         on_StopConvertePushButton_clicked();

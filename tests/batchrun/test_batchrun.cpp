@@ -205,6 +205,16 @@ private slots:
         QTest::newRow("not permitted with 5119 bytes free")
             << two << 0 << 0 << QByteArray("Operation not permitted\n") << qint64(5119) << -1
             << 0 << "error" << "" << true;
+        QTest::newRow("not permitted: the encoder ran out of space")
+            << two << 0 << 0
+            << QByteArray("Cannot write the output: Operation not permitted (No space left on "
+                          "device)\n")
+            << plenty << -1 << 0 << "error" << "" << true;
+        QTest::newRow("not permitted: the disk quota ran out")
+            << two << 0 << 0
+            << QByteArray("Cannot write the output: Operation not permitted (Disk quota "
+                          "exceeded)\n")
+            << plenty << -1 << 0 << "error" << "" << true;
         QTest::newRow("total 0: time= moves nothing")
             << QStringList{"00:00:00", "00:00:00"} << 0 << 0 << QByteArray("time=0.50 bitrate=1\n")
             << plenty << 0 << 0 << "" << "Total progress:  0%" << false;
