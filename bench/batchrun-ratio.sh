@@ -4,7 +4,7 @@
 # as the adding of files makes them, Convert, until the batch has ended) and once
 # directly, one run after another.
 # Prints the median wall times and their ratio (target at most 1.10).
-# Usage: bench/batch-ratio.sh [RUNS] [ENCODER]   (default encoder: build/Zavizov/zumo-08)
+# Usage: bench/batchrun-ratio.sh [RUNS] [ENCODER]   (default encoder: build/Zavizov/zumo-08)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-3}"

@@ -18,6 +18,12 @@ bool diskIsFull(qint64 freeBytes)
     return freeBytes >= 0 && freeBytes < diskFullBelowBytes;
 }
 
+bool reportsFullDisk(const QString &line)
+{
+    return line.contains(QLatin1String("No space left on device"))
+           || line.contains(QLatin1String("Disk quota exceeded"));
+}
+
 int rowPercent(int secondsIntoRow, int rowSeconds)
 {
     return percentOf(secondsIntoRow, rowSeconds);

@@ -14,6 +14,11 @@ constexpr qint64 diskFullBelowBytes = 5 * 1024;
 // Whether the output volume counts as full; an unknown amount (negative) does not.
 bool diskIsFull(qint64 freeBytes);
 
+// Whether the encoder's "Operation not permitted" line says that the disk ran out
+// of space. The encoder removes its partial output before it ends, so the free
+// space read afterwards no longer shows the disk that was full while it wrote.
+bool reportsFullDisk(const QString &line);
+
 // The row's percentage, 0..100; 0 while the row's length is unknown (0 seconds).
 int rowPercent(int secondsIntoRow, int rowSeconds);
 

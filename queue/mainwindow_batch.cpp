@@ -242,10 +242,15 @@ void MainWindow::endRun()
         runFacts.crashed = encoderProcess.exitStatus() == QProcess::CrashExit;
         runFacts.exitCode = encoderProcess.exitCode();
     }
+    const bool notStarted = !lingerKill && encoderProcess.error() == QProcess::FailedToStart;
+    if (notStarted)
+        runFacts.crashed = true;
     const batch::RowOutcome outcome = batch::rowOutcome(runFacts);
     QString reason;
     if (outcome == batch::RowOutcome::Error && !runFacts.errorSeen) {
-        if (runFacts.crashed)
+        if (notStarted)
+            reason = tr("the encoder could not be started (%1)").arg(encoderProcess.errorString());
+        else if (runFacts.crashed)
             reason = tr("the encoder could not run or ended abnormally");
         else if (runFacts.exitCode != 0)
             reason = tr("the encoder ended with exit code %1").arg(runFacts.exitCode);
@@ -458,7 +463,9 @@ void MainWindow::handleEncoderEvent(const EncoderEvent &event)
         const QString output =
             argumentOutputPath(item->data(NameColumn, EncoderArgsRole).toStringList());
         const QString folder = QFileInfo(output).absolutePath();
-        if (!batch::diskIsFull(services.freeSpace->bytesAvailable(folder)))
+        const bool full = batch::diskIsFull(services.freeSpace->bytesAvailable(folder))
+                          || batch::reportsFullDisk(event.line);
+        if (!full)
             return;
         appendToLog(tr("The disk of %1 is full: the batch stops.").arg(folder));
         on_StopConvertePushButton_clicked();

@@ -205,6 +205,16 @@ private slots:
         QTest::newRow("not permitted with 5119 bytes free")
             << two << 0 << 0 << QByteArray("Operation not permitted\n") << qint64(5119) << -1
             << 0 << "error" << "" << true;
+        QTest::newRow("not permitted: the encoder ran out of space")
+            << two << 0 << 0
+            << QByteArray("Cannot write the output: Operation not permitted (No space left on "
+                          "device)\n")
+            << plenty << -1 << 0 << "error" << "" << true;
+        QTest::newRow("not permitted: the disk quota ran out")
+            << two << 0 << 0
+            << QByteArray("Cannot write the output: Operation not permitted (Disk quota "
+                          "exceeded)\n")
+            << plenty << -1 << 0 << "error" << "" << true;
         QTest::newRow("total 0: time= moves nothing")
             << QStringList{"00:00:00", "00:00:00"} << 0 << 0 << QByteArray("time=0.50 bitrate=1\n")
             << plenty << 0 << 0 << "" << "Total progress:  0%" << false;
@@ -347,6 +357,28 @@ private slots:
         QCOMPARE(this->word(1), word);
         QCOMPARE(window->encoderMode, 1);
         QCOMPARE(window->encoderProcess.state(), QProcess::NotRunning);
+    }
+
+    // An encoder that cannot be started fails its rows with that reason; the batch ends.
+    void encoderThatCannotStart()
+    {
+        window->setEncoderProgram(scratch.filePath("missing/zumo-08"));
+        addRow("progress.a.mkv");
+        addRow("progress.b.mkv");
+        convert();
+        QTRY_VERIFY_WITH_TIMEOUT(batchOver(), 10000);
+        QCOMPARE(word(0), QStringLiteral("error"));
+        QCOMPARE(word(1), QStringLiteral("error"));
+        QCOMPARE(window->encoderMode, 1);
+        QVERIFY2(log().contains("progress.a.mkv: error: the encoder could not be started"),
+                 qPrintable(log()));
+
+        // The same window converts again once the encoder is there.
+        window->setEncoderProgram(QStringLiteral(ZV_FAKE_ENCODER));
+        row(0)->setCheckState(CheckColumn, Qt::Checked);
+        convert();
+        QTRY_VERIFY_WITH_TIMEOUT(batchOver(), 10000);
+        QCOMPARE(word(0), QStringLiteral("finished"));
     }
 
     // Convert without a checked row converts nothing and leaves no batch behind.
