@@ -164,6 +164,8 @@ void MainWindow::runPreview(const QString &path)
     openPlayerScreen(ui->MovieWidget->width(), ui->MovieWidget->height());
     blankPreviewArea();
     const int generation = ++previewGeneration;
+    // A stop left by an earlier preview (a removed row, a cleared list) is not this one's.
+    previewStopRequested = 0;
     if (!startPlayerState(path)) {
         on_StopButton_clicked();
         return;

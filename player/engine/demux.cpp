@@ -62,6 +62,13 @@ void serveSeek(PlayerState *state, AVFormatContext *input)
     }
 }
 
+void queueDrainPacket(PacketQueue *queue, AVPacket *packet, int streamIndex)
+{
+    av_packet_unref(packet);
+    packet->stream_index = streamIndex;
+    packetQueuePut(queue, packet);
+}
+
 // Reads until the abort. After an I/O error it stops reading and waits for the abort.
 void readLoop(PlayerState *state, AVFormatContext *input)
 {
@@ -87,12 +94,13 @@ void readLoop(PlayerState *state, AVFormatContext *input)
             continue;
         }
         if (endOfInput) {
-            // One empty packet makes the video decoder give up its delayed pictures.
-            if (state->hasVideoStream && !drainQueued) {
-                packet->data = nullptr;
-                packet->size = 0;
-                packet->stream_index = state->videoStreamIndex;
-                packetQueuePut(&state->videoQueue, packet);
+            // One empty packet makes each decoder give up what it holds back (delayed
+            // pictures, the last block of sound).
+            if (!drainQueued) {
+                if (state->hasVideoStream)
+                    queueDrainPacket(&state->videoQueue, packet, state->videoStreamIndex);
+                if (state->hasAudioStream)
+                    queueDrainPacket(&state->audioQueue, packet, state->audioStreamIndex);
                 drainQueued = true;
             }
             state->inputEnded = 1;

@@ -224,6 +224,7 @@ PlayerState *startPlayerState(const QString &path)
     state->audioConvertCapacity = state->audioConvertBuffer ? audioDecodeBufferBytes : 0;
     playbackFinished = 0;
     playbackPosition = 0; // not the end of the previous preview
+    snapshotRequested = 0; // a request the previous preview never served is not this one's
     if (state->audioDecodeBuffer)
         state->demuxThreadHandle = SDL_CreateThread(demuxThread, state);
     if (!state->demuxThreadHandle) {

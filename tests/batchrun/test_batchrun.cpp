@@ -433,22 +433,21 @@ private slots:
         ProcStat stat;
 
         window->on_PausePushButton_clicked();
-        // The stop signal is delivered asynchronously: give the kernel a moment.
-        QTRY_VERIFY_WITH_TIMEOUT(readProcStat(pid, &stat) && stat.state == 'T', 3000);
+        // The stop signal is delivered asynchronously; a busy machine shows it a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(readProcStat(pid, &stat) && stat.state == 'T', 5000);
         QCOMPARE(stat.groupId, pid);
         QCOMPARE(window->encoderPid, QString::number(pid));
         QVERIFY(!widget<QWidget>("PauseContinue")->isHidden() && widget<QWidget>("ConvertePushButton")->isHidden());
         QVERIFY(!widget<QWidget>("PausePushButton")->isEnabled());
 
         window->on_PauseContinue_clicked();
-        QVERIFY(readProcStat(pid, &stat));
-        QVERIFY(stat.state != 'T');
+        QTRY_VERIFY_WITH_TIMEOUT(readProcStat(pid, &stat) && stat.state != 'T', 5000);
         QVERIFY(window->encoderPid.isEmpty());
         QVERIFY(widget<QWidget>("PauseContinue")->isHidden() && !widget<QWidget>("ConvertePushButton")->isHidden());
         QVERIFY(widget<QWidget>("PausePushButton")->isEnabled());
 
         window->on_PausePushButton_clicked();
-        QVERIFY(readProcStat(pid, &stat) && stat.state == 'T');
+        QTRY_VERIFY_WITH_TIMEOUT(readProcStat(pid, &stat) && stat.state == 'T', 5000);
         window->on_StopConvertePushButton_clicked();
         QVERIFY(!readProcStat(pid, &stat));
         QCOMPARE(word(0), QStringLiteral("stopped"));

@@ -253,6 +253,21 @@ private slots:
         QCOMPARE(snapshotRequested.load(), 0);
     }
 
+    void snapshotRequestDoesNotOutliveItsPreview()
+    {
+        // A sound-only preview never converts a picture, so its request stays open; the
+        // next preview must not save its first picture under that request.
+        QFile::remove("pic0.bmp");
+        QVERIFY(startPlayerState(makeMedia("tone.m4a", sineInput(3) << "-c:a" << "aac")));
+        pumpFor(200);
+        requestSnapshot(QFileInfo("pic0.bmp").absoluteFilePath());
+        pumpFor(200);
+        QVERIFY(startPlayerState(avClip()));
+        pumpUntil([] { return position() >= 0.5; }, 3000);
+        QVERIFY(frameImageGrey() >= 0);
+        QVERIFY(!QFileInfo::exists("pic0.bmp"));
+    }
+
     void shutdownEndsTheProcessWithZeroDuringAPreview()
     {
         QProcess child;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 using namespace enginefixture;
@@ -32,6 +33,16 @@ bool silent(const QByteArray &bytes)
         if (byte != 0)
             return false;
     return true;
+}
+// Bytes from the first to the last sample that is not silence.
+int soundSpan(const QByteArray &bytes)
+{
+    int first = 0, last = bytes.size();
+    while (first < last && bytes[first] == 0)
+        ++first;
+    while (last > first && bytes[last - 1] == 0)
+        --last;
+    return last - first;
 }
 } // namespace
 
@@ -79,6 +90,25 @@ private slots:
         QVERIFY(later.size() > 44100); // a good part of a second of 16-bit mono
         QVERIFY(silent(later));
         QVERIFY(playbackPosition - from > 0.5);
+    }
+
+    void theLastBlockOfSoundIsPlayed()
+    {
+        // The WMA decoder holds its last block back until it is drained at the end of input.
+        // The disk device takes the sound as 16-bit stereo.
+        const QString clip = makeMedia("tone.wma", {"-f", "lavfi", "-i", "sine=f=440:d=1", "-c:a", "wmav2"});
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", {"-v", "error", "-i", clip, "-f", "s16le", "-ac", "2", "-"});
+        QVERIFY(ffmpeg.waitForFinished(20000));
+        const QByteArray decoded = ffmpeg.readAllStandardOutput();
+        QVERIFY(decoded.size() > 40000);
+        QVERIFY(startPlayerState(clip)); // the device starts a new file
+        QCOMPARE(pumpUntil({}, 4000), PreviewLoopStatus::Finished);
+        pumpFor(300);
+        // Without the last block the span is 8192 bytes short; a gap while the queue
+        // refills can only make it longer.
+        const int played = soundSpan(written()), expected = soundSpan(decoded);
+        QVERIFY2(played > expected - 2048, qPrintable(QString("%1 of %2").arg(played).arg(expected)));
     }
 
     void pauseSilencesTheOutput()

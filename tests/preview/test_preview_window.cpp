@@ -402,6 +402,14 @@ private slots:
         QVERIFY(!currentPlayerState);
         QVERIFY(!runningPlayerState);
         QCOMPARE(ui().treeWidget->topLevelItemCount(), 2);
+
+        // Play on the row that is current now previews it; the removal's stop is over.
+        QString labelWhilePlaying;
+        const qint64 again = playWith({{1700, [&] { labelWhilePlaying = ui().labelTime->text(); }},
+                                       {1800, [&] { clearList(); }}});
+        QVERIFY2(again >= 1700, qPrintable(QString::number(again)));
+        QVERIFY2(QRegularExpression("^00:00:0[12] / 00:00:04$").match(labelWhilePlaying).hasMatch(),
+                 qPrintable(labelWhilePlaying));
     }
 
     void aDamagedFileEndsInTheStoppedLookWithItsMessage()
