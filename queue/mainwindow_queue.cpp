@@ -426,6 +426,8 @@ void MainWindow::addFiles(const QStringList &paths, AddSource source)
         openProgressDlg.setRange(0, count);
         openProgressDlg.setFileName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
         openProgressDlg.setValue(next - firstRow + 1);
+        // Let the progress window show its state; nothing the user does is taken meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         probeInputFile(path);
         if (hasVideo || hasAudio) {
             ui->ConvertePushButton->setEnabled(true);
