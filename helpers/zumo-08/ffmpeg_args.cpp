@@ -109,8 +109,15 @@ FfmpegCommand buildFfmpegCommand(const DialectRequest &r, const ScriptPlan *plan
         a.insert(a.end(), {"-filter_complex", joined});
         for (const std::string &m : maps)
             a.insert(a.end(), {"-map", m});
-    } else if (wantVideo && !crop.empty() && streams(r.input).video) {
-        a.insert(a.end(), {"-vf", crop});
+    } else if (wantVideo) {
+        const SourceStreams source = streams(r.input);
+        if (source.known && !source.video) {
+            // A cover picture is no video: ffmpeg would take it as one, and the MP4
+            // muxer, for one, refuses an encoded cover.
+            a.push_back("-vn");
+        } else if (!crop.empty() && source.video) {
+            a.insert(a.end(), {"-vf", crop});
+        }
     }
     const std::vector<std::string> options = ffmpegOutputOptions(r, fileExists);
     a.insert(a.end(), options.begin(), options.end());

@@ -11,8 +11,9 @@ namespace zumo {
 
 struct SourceStreams
 {
-    bool video = false;
+    bool video = false;   // a video stream that is no cover picture
     bool audio = false;
+    bool known = true;    // false: the source could not be read
 };
 
 struct FfmpegCommand

@@ -132,6 +132,8 @@ int convert(const std::vector<std::string> &args)
         if (const MediaFacts *f = facts(path)) {
             s.video = f->hasVideo();
             s.audio = f->hasAudio();
+        } else {
+            s.known = false;
         }
         return s;
     };

@@ -240,6 +240,22 @@ private slots:
         }
     }
 
+    // A song with a cover picture holds no video, as its description says: a video
+    // format gets the sound alone (ffmpeg would encode the cover, which MP4 refuses).
+    void coverPictureIsNoVideo()
+    {
+        QVERIFY(makeMedia({"-f", "lavfi", "-i", "sine=d=2", "-f", "lavfi", "-i", "color=blue:s=64x64:d=0.1", "-map", "0:a",
+                           "-map", "1:v", "-frames:v", "1", "-c:a", "libmp3lame", "-c:v", "png", "-disposition:v:0",
+                           "attached_pic", "cover.mp3"}));
+        const RunResult r = runHelper({"-i", "cover.mp3", "-y", "-s", "160x120", "-vcodec", "libx264", "-fpre", preset,
+                                       "-threads", "0", "-acodec", "libfaac", "-ar", "44100", "cover.mp4"});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        const OutputInfo info = inspect("cover.mp4");
+        QCOMPARE(info.videoCodec, QString());
+        QCOMPARE(info.audioCodec, QString("aac"));
+        QVERIFY2(std::fabs(info.duration - 2.0) <= 0.1, qPrintable(QString::number(info.duration)));
+    }
+
     // ffmpeg goes on past damaged frames: the program hears of it once, in a text of
     // its own, and the conversion still ends with its statistics.
     void decodingErrorReportedOnce()
