@@ -400,23 +400,24 @@ private slots:
         const qint64 pid = window->encoderProcess.processId();
         ProcStat stat;
 
+        // A signal takes effect when the process is next scheduled: poll its state.
+        const auto state = [&] { return readProcStat(pid, &stat) ? stat.state : '?'; };
+
         window->on_PausePushButton_clicked();
-        QVERIFY(readProcStat(pid, &stat));
-        QCOMPARE(stat.state, 'T');
+        QTRY_COMPARE_WITH_TIMEOUT(state(), 'T', 5000);
         QCOMPARE(stat.groupId, pid);
         QCOMPARE(window->encoderPid, QString::number(pid));
         QVERIFY(!widget<QWidget>("PauseContinue")->isHidden() && widget<QWidget>("ConvertePushButton")->isHidden());
         QVERIFY(!widget<QWidget>("PausePushButton")->isEnabled());
 
         window->on_PauseContinue_clicked();
-        QVERIFY(readProcStat(pid, &stat));
-        QVERIFY(stat.state != 'T');
+        QTRY_VERIFY_WITH_TIMEOUT(state() != 'T' && state() != '?', 5000);
         QVERIFY(window->encoderPid.isEmpty());
         QVERIFY(widget<QWidget>("PauseContinue")->isHidden() && !widget<QWidget>("ConvertePushButton")->isHidden());
         QVERIFY(widget<QWidget>("PausePushButton")->isEnabled());
 
         window->on_PausePushButton_clicked();
-        QVERIFY(readProcStat(pid, &stat) && stat.state == 'T');
+        QTRY_COMPARE_WITH_TIMEOUT(state(), 'T', 5000);
         window->on_StopConvertePushButton_clicked();
         QVERIFY(!readProcStat(pid, &stat));
         QCOMPARE(word(0), QStringLiteral("stopped"));
