@@ -12,6 +12,11 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 program_dir="$PWD/build/Zavizov"
+# A temporary folder of the benchmark's own keeps its starts apart from a Zavizov
+# already running on this machine; it stays, so the next run clears the segment
+# that the last stopped start leaves behind.
+export TMPDIR="$PWD/build/bench-startup-tmp"
+mkdir -p "$TMPDIR"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 cd "$program_dir"
