@@ -64,7 +64,7 @@ void TestEncoderOutput::probe_data()
     // displayRatio, frameRate, audioCodec, audioBitrate
     QTest::addColumn<QStringList>("facts");
 
-    QTest::newRow("design example")
+    QTest::newRow("typical description")
         << description(stdDuration,
                        "h264, yuv420p, 1280x720 [PAR 1:1 DAR 16:9], 25 fps, 25 tbr, 1k tbn, 50 tbc",
                        "mp3, stereo, s16, 128 kb/s")
