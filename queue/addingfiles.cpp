@@ -1,5 +1,7 @@
 #include "queue/addingfiles.h"
 
+#include "profiles/rowtargets.h"
+
 #include "queue/conversionjob.h"
 #include "queue/proberecord.h"
 #include "queue/sizeestimate.h"
@@ -106,15 +108,11 @@ void fillNewRow(ConversionJob &job, ProbeRecord &probe, const SettingsSnapshot &
     job.setOriginal(SourceFileSizeRole, probe.fileSizeMB);
     job.setOriginal(FormatLabelRole, probe.formatLabel);
 
-    probe.targetSize = settings.vsize.text == autoText ? probe.frameSize : settings.vsize.text;
+    probe.targetSize = rowtargets::frameSize(settings.vsize.text, probe.frameSize);
     probe.targetVideoCodec = settings.vcodec.text;
     probe.targetAudioCodec = settings.acodec.text;
-    probe.targetFrameRate = settings.vframeRate.text == autoText
-                                ? probe.frameRate
-                                : sizeestimate::textBefore(settings.vframeRate.text, QStringLiteral("f"));
-    probe.targetVideoBitrate = settings.vbitrate.text == autoText
-                                   ? probe.totalBitrate
-                                   : sizeestimate::textBefore(settings.vbitrate.text, QStringLiteral("K"));
+    probe.targetFrameRate = rowtargets::frameRate(settings.vframeRate.text, probe.frameRate);
+    probe.targetVideoBitrate = rowtargets::videoBitrate(settings.vbitrate.text, probe.totalBitrate);
     probe.targetAudioBitrate = targetAudioBitrateFor(settings.abitrate.text);
     probe.estimatedSizeMB = sizeestimate::megabytesText(probe.durationSeconds, probe.targetVideoBitrate,
                                                         probe.targetAudioBitrate);
