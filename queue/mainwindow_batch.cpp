@@ -1,6 +1,6 @@
 // The main window's batch: converting the checked rows one after another through
-// the encoder helper, its progress, pause and resume, stop, the disk-full notice,
-// the output folder controls and the shutdown after the batch.
+// the encoder helper, its progress, pause and resume, stop, the disk-full notice
+// and the shutdown after the batch.
 #include "app/mainwindow.h"
 
 #include "app/settingsfile.h"
@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -61,11 +60,6 @@ void MainWindow::setCountdownRunner(std::function<int(openProgress &)> run)
 void MainWindow::setDiskFullNoticeRunner(std::function<void(maxDriverDialog &)> run)
 {
     diskFullNoticeRunner = std::move(run);
-}
-
-void MainWindow::setOutputFolderChooser(std::function<QString()> choose)
-{
-    outputFolderChooser = std::move(choose);
 }
 
 QString MainWindow::encoderProgramPath() const
@@ -554,42 +548,6 @@ void MainWindow::on_PauseContinue_clicked()
     ui->PauseContinue->hide();
     ui->ConvertePushButton->show();
     ui->PausePushButton->setEnabled(batchRunning());
-}
-
-// ---- The output folder -------------------------------------------------------------
-
-void MainWindow::on_browsePushButton_clicked()
-{
-    const QString chosen =
-        outputFolderChooser
-            ? outputFolderChooser()
-            : QFileDialog::getExistingDirectory(this, tr("Open Directory"), ui->PathLine->text(),
-                                                QFileDialog::ShowDirsOnly
-                                                    | QFileDialog::DontResolveSymlinks);
-    if (chosen.isEmpty())
-        return;
-    ui->PathLine->setText(QDir::toNativeSeparators(chosen));
-    QSettings(QLatin1String(settingsfile::fileName), QSettings::IniFormat)
-        .setValue(QLatin1String(settingsfile::outputKey), ui->PathLine->text());
-
-    QTreeWidgetItem *current = ui->treeWidget->currentItem();
-    if (!current)
-        return;
-    QStringList args = current->data(NameColumn, EncoderArgsRole).toStringList();
-    if (args.isEmpty())
-        return;
-    const QString output = args.last();
-    const QString fileName = output.mid(output.lastIndexOf(QLatin1Char('/')) + 1);
-    QString folder = ui->PathLine->text();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    args.last() = folder + fileName;
-    current->setData(NameColumn, EncoderArgsRole, args);
-}
-
-void MainWindow::on_openPushButton_clicked()
-{
-    services.folderOpener->openFolder(QDir::toNativeSeparators(ui->PathLine->text()));
 }
 
 // ---- Shutting down after the batch -------------------------------------------------
