@@ -110,15 +110,8 @@ void MainWindow::retargetRowToFormat(QTreeWidgetItem *row)
     const QString wanted = profiles::outputNameForFormat(oldOutput, probe.formatLabel);
 
     // The new name may neither repeat another row's output nor hit any listed source.
-    QStringList otherOutputs, sources;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QStringList rowArgs =
-            list->topLevelItem(i)->data(NameColumn, EncoderArgsRole).toStringList();
-        sources << argumentSourcePath(rowArgs);
-        if (list->topLevelItem(i) != row)
-            otherOutputs << argumentOutputPath(rowArgs);
-    }
-    outputnames::UniqueOutputNames names(otherOutputs, sources);
+    const ListedPaths listed = listedPaths(*list, row);
+    outputnames::UniqueOutputNames names(listed.outputs, listed.sources);
     const QString name = names.claim(wanted, probe.outputFolder, argumentSourcePath(args),
                                      list->topLevelItemCount());
 

@@ -1,5 +1,7 @@
 #include "queue/conversionjob.h"
 
+#include <QTreeWidget>
+
 ConversionJob::ConversionJob(const QString &sourceName, const QString &durationText,
                              const QString &outputName)
     : QTreeWidgetItem(QStringList{QString(), sourceName, QStringLiteral("Ready"), durationText,
@@ -78,4 +80,17 @@ QString argumentSourcePath(const QStringList &args)
 QString argumentOutputPath(const QStringList &args)
 {
     return args.isEmpty() ? QString() : args.last();
+}
+
+ListedPaths listedPaths(const QTreeWidget &list, const QTreeWidgetItem *exceptOutputOf)
+{
+    ListedPaths paths;
+    for (int row = 0; row < list.topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = list.topLevelItem(row);
+        const QStringList args = item->data(NameColumn, EncoderArgsRole).toStringList();
+        paths.sources << argumentSourcePath(args);
+        if (item != exceptOutputOf)
+            paths.outputs << argumentOutputPath(args);
+    }
+    return paths;
 }

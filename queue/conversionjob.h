@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTreeWidgetItem>
 
+class QTreeWidget;
+
 // One row of the file list: a conversion job. The row keeps all its data in the
 // columns and roles of jobrow.h; this class only creates a row in its starting
 // look and offers typed access to the roles that most callers read.
@@ -50,3 +52,12 @@ public:
 QString argumentSourcePath(const QStringList &args);
 // The last element of an encoder argument list ("" when empty).
 QString argumentOutputPath(const QStringList &args);
+
+// The output and source paths of the list's rows, in row order. The output of
+// `exceptOutputOf` (a row being renamed) is left out; its source is kept.
+struct ListedPaths
+{
+    QStringList outputs;
+    QStringList sources;
+};
+ListedPaths listedPaths(const QTreeWidget &list, const QTreeWidgetItem *exceptOutputOf = nullptr);

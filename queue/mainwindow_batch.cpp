@@ -188,12 +188,8 @@ void MainWindow::startRow(int row)
     const QStringList args = item->data(NameColumn, EncoderArgsRole).toStringList();
     const QStringList edits = item->data(NameColumn, EditListRole).toStringList();
 
-    QStringList sources;
-    for (int other = 0; other < list->topLevelItemCount(); ++other)
-        sources << argumentSourcePath(
-            list->topLevelItem(other)->data(NameColumn, EncoderArgsRole).toStringList());
-    const outputguard::Verdict verdict =
-        outputguard::checkOutput(argumentOutputPath(args), argumentSourcePath(args), sources);
+    const outputguard::Verdict verdict = outputguard::checkOutput(
+        argumentOutputPath(args), argumentSourcePath(args), listedPaths(*list).sources);
     if (!verdict.allowed) {
         endRow(row, batch::RowOutcome::Error, verdict.reason);
         return;

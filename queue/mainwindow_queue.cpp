@@ -411,14 +411,8 @@ void MainWindow::addFiles(const QStringList &paths, AddSource source)
     openProgressDlg.show();
 
     // Output names are kept apart from every listed output and source.
-    QStringList outputs, sources;
-    for (int row = 0; row < firstRow; ++row) {
-        const QStringList args = list->topLevelItem(row)->data(NameColumn, EncoderArgsRole)
-                                     .toStringList();
-        outputs << argumentOutputPath(args);
-        sources << argumentSourcePath(args);
-    }
-    outputnames::UniqueOutputNames names(outputs, sources);
+    const ListedPaths listed = listedPaths(*list);
+    outputnames::UniqueOutputNames names(listed.outputs, listed.sources);
 
     int count = paths.size();
     int next = firstRow;

@@ -208,6 +208,18 @@ private slots:
         QCOMPARE(f.window->probe.outputName, expected);
     }
 
+    // The rebuilt row writes into the destination folder of the adding step, so the
+    // name is kept unique there, also after the destination moved on.
+    void formatChoiceKeepsOutputsApartInTheDestination()
+    {
+        f.addRow({"/media/b.avi"}, "/new/", "clip.mp4");
+        QTreeWidgetItem *row = f.addRow({"/media/clip.avi"}, "/old/", "clip.avi");
+        f.list()->setCurrentItem(row);
+        f.window->probe.outputFolder = "/new/";
+        pickFormat(2);
+        QCOMPARE(f.args(row).last(), QStringLiteral("/new/clip2.mp4"));
+    }
+
     void formatChoiceWithoutCurrentRowTouchesNoRow()
     {
         QTreeWidgetItem *row = f.addRow({"/media/clip.avi"}, "/out/", "clip.avi");
