@@ -11,9 +11,8 @@ cmake --build build --target preview_bench >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 clip="$work/clip720p.mp4"
-ffmpeg -hide_banner -loglevel error -y \
-  -f lavfi -i "testsrc2=s=1280x720:r=30:d=20" -f lavfi -i "sine=f=440:d=20:sample_rate=48000" \
-  -c:v libx264 -preset veryfast -pix_fmt yuv420p -b:v 3M -c:a aac -b:a 128k -shortest "$clip"
+. bench/lib/clip720p.sh
+make_clip720p "$clip"
 
 export SDL_AUDIODRIVER=dummy
 mkdir -p "$work/home"
