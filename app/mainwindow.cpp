@@ -9,6 +9,8 @@
 #include "platform/linuxfreespace.h"
 #include "platform/linuxprocessgroupcontrol.h"
 #include "platform/linuxsystemshutdown.h"
+#include "queue/batchrows.h"
+#include "queue/batchrunner.h"
 #include "ui_mainwindow.h"
 
 #include <QActionGroup>
@@ -56,11 +58,6 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
         services.freeSpace = ownFreeSpace.get();
     }
 
-    connect(&encoderProcess, &QProcess::readyReadStandardOutput, this, &MainWindow::outputCommand);
-    connect(&encoderProcess, &QProcess::readyReadStandardError, this, &MainWindow::outputCommand);
-    connect(&encoderProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            &MainWindow::encoderEnded);
-    connect(&batchTimer, &QTimer::timeout, this, &MainWindow::slotTimer);
     connect(&idleTimer, &QTimer::timeout, this, &MainWindow::checkTimer);
     connect(&openDelayTimer, &QTimer::timeout, this, &MainWindow::opentime);
 
@@ -76,7 +73,6 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
     ui->MoveUpButton->hide();
     dragOrigin = QPoint(0, 0);
     createDefaultFolders();
-    batchTotalSeconds = rowSeconds = doneSeconds = batchCursor = 0;
     buildSystemMenu();
     setWindowTitle(QLatin1String(productName));
     ui->labeltext->setText(QLatin1String(productName));
@@ -136,6 +132,8 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
     setupPreviewSurface(); // ends the process when the preview area cannot be set up
 
     setupFileList();
+    setupBatch();
+    setupAdding();
     connect(ui->treeWidget, &QTreeWidget::itemChanged, this, &MainWindow::keepRunningRowChecked);
     locateAvisynthPlugins();
     {

@@ -16,15 +16,16 @@
 #include "app/openprogress.h"
 #include "app/settingdialog.h"
 #include "app/videoinfo.h"
-#include "platform/groupleaderprocess.h"
 #include "platform/shellservices.h"
 #include "queue/batch_outcome.h"
-#include "queue/batch_progress.h"
-#include "queue/encoderprogress.h"
+#include "queue/fileprober.h"
+#include "queue/outputnames.h"
 #include "queue/proberecord.h"
 #include "settings/avisynthscript.h"
 #include "settings/settingssnapshot.h"
 
+class BatchRunner;
+class BatchRows;
 class QCheckBox;
 class maxDriverDialog;
 class QMenu;
@@ -72,12 +73,18 @@ public:
     void setDiskFullNoticeRunner(std::function<void(maxDriverDialog &)> run);
     void setOutputFolderChooser(std::function<QString()> choose);
 
+    // The batch that converts the checked rows, and whether files are being added.
+    BatchRunner &batch() const;
+    bool isAddingFiles() const;
+
 public slots:
     // A message from a second start of the program: brings this window to the front.
     void receiveMessage(const QString &message);
 
 signals:
     void setMove();
+    // An adding operation has ended (after its add-result dialog).
+    void filesAdded();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -125,12 +132,9 @@ private slots:
     void on_AddFile_clicked();
     void on_treeWidget_itemSelectionChanged();
     void fileInfo();
-    void outputCommand();
     void on_pushButton_2_clicked();
     void on_ConvertePushButton_clicked();
-    void slotTimer();
     void on_StopConvertePushButton_clicked();
-    void pauseCommand();
     void on_PausePushButton_clicked();
     void on_PauseContinue_clicked();
     void on_browsePushButton_clicked();
@@ -195,31 +199,35 @@ private:
     void setupFileList();
     void setRowLoadingOnSelection(bool load);
     QMenu *buildFileListMenu(QPoint pos);
+    void setupAdding();
     void addFiles(const QStringList &paths, AddSource source);
+    void reachAddingFile(int file);
+    void showAddingFile(int file);
+    void takeAddingFile();
     void finishAdding(int addedCount);
     void appendToLog(const QString &text);
     void setTaskTreeItemFlags();
     void setConvertControlsEnabled(bool enable);
     int lastCheckedItemIndex();
     int totalCheckedSeconds();
-    void probeInputFile(const QString &path);
+    void readProbedFile(const QString &path, const QByteArray &description, bool answered);
     void addProbedFile();
     QString secondsToClock(int seconds);
     QStringList collectItemInfo();
     // The batch (queue/mainwindow_batch.cpp).
     QString encoderProgramPath() const;
     bool batchRunning() const;
-    void startRow(int row);
-    void endRun();
-    void endRow(int row, batch::RowOutcome outcome, const QString &reason);
+    void setupBatch();
+    void showRowStarted(int row);
+    void showRowProgress(int row, int percent);
+    void showRowEnded(int row, batch::RowOutcome outcome);
     void showRowStatus(int row, const char *picture, const char *word);
-    void takeEncoderOutput(QByteArray bytes);
-    void handleEncoderEvent(const EncoderEvent &event);
-    void showBatchProgress(int secondsIntoRow);
-    void finishBatch(bool runAfterBatchAction);
+    void showBatchProgress(int percent, const QString &statusLine);
+    void showBatchStopped();
+    void showDiskFullNotice();
+    void finishBatch(bool ranRows);
     void restoreControlsAfterBatch();
     void keepRunningRowChecked(QTreeWidgetItem *item, int column);
-    void encoderEnded();
 
     // Settings and edits (settings/).
     SettingsSnapshot currentSettings() const;
@@ -275,7 +283,6 @@ private:
     bool keepPlayerAtEnd = false;
     QString snapshotFolder;
     QString lastOpenFolder;
-    QElapsedTimer batchClock;
     QMenu *snapshotFormatMenu = nullptr;
     QTimer paintTimer;
     Ui::MainWindow *ui;
@@ -283,21 +290,12 @@ private:
     QTimer updateCheckTimer;
     bool updateCheckEnabled = false;
     QTimer shutdownTimer;
-    GroupLeaderProcess encoderProcess;
-    QProcess suspendProcess;
     QProcess editProcess;
-    QString encoderPid;
-    int encoderMode = 0;
-    int batchTotalSeconds = 0;
-    int rowSeconds = 0;
-    int doneSeconds = 0;
-    int batchCursor = 0;
     // The record of the file being added; also carries the current format label.
     ProbeRecord probe;
     bool hasVideo = true;
     bool hasAudio = true;
     QStringList rejectedFiles;
-    QTimer batchTimer;
     QTimer idleTimer;
     QString profileXmlFile;
     int videoEntryIndex = 0;
@@ -316,6 +314,23 @@ private:
     QString encoderProgram; // absolute path of zumo-08
     std::function<QStringList()> openFilesChooser;
     std::function<void(errFiledialog &)> addResultRunner;
+    FileProber prober;
+    // The adding operation under way: the files in their order and how far the
+    // steps of the adding loop have come.
+    struct AddingFiles
+    {
+        bool active = false;
+        QStringList paths;
+        AddSource source = AddSource::OpenDialog;
+        QVector<int> probedFiles; // index in paths of each file given to the prober
+        int firstRow = 0;         // rows before the operation
+        int next = 0;             // the row the next added file becomes
+        int count = 0;            // files still counted (the refused ones drop out)
+        int cursor = 0;           // the next file whose outcome is taken
+        int shown = -1;           // the last file the progress window has shown
+        std::shared_ptr<outputnames::UniqueOutputNames> names;
+    };
+    AddingFiles adding;
     std::unique_ptr<avisynthscript::ScriptNumbers> scriptNumbers;
 
     // The batch (queue/mainwindow_batch.cpp).
@@ -325,14 +340,8 @@ private:
     std::function<int(openProgress &)> countdownRunner;
     std::function<void(maxDriverDialog &)> diskFullNoticeRunner;
     std::function<QString()> outputFolderChooser;
-    EncoderProgressParser runParser; // one per encoder run
-    batch::RunFacts runFacts;        // what the current run has reported
-    batch::Tally batchTally;         // rows of this batch that have ended
-    int runRow = -1;                 // the row the encoder converts; -1 between runs
-    bool batchPaused = false;        // Pause pressed: no new row starts
-    bool lingerKill = false;         // the run was ended after its statistics line
-    QElapsedTimer lingerClock;       // since the statistics line of the current run
-    int lingerGraceMs = 30000;       // how long an encoder may stay after it
+    std::unique_ptr<BatchRows> batchRows;
+    std::unique_ptr<BatchRunner> batchRunner;
 
     friend class MainWindowTest;
     friend class AddingTest;

@@ -4,41 +4,18 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QThread>
 
 #include <signal.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int stopPollMs = 10;
+constexpr int stopPollMs = 20;
 constexpr int killSettleMs = 1000;
 
-struct HelperRun
-{
-    bool ok = false;
-    QByteArray standardError;
-};
-
-HelperRun runHelper(const QString &program, const QStringList &arguments, int timeoutMs)
-{
-    QProcess helper;
-    helper.start(program, arguments, QIODevice::ReadWrite);
-    HelperRun run;
-    if (!helper.waitForFinished(timeoutMs)) {
-        helper.kill();
-        helper.waitForFinished(1000);
-        return run;
-    }
-    run.ok = helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0;
-    run.standardError = helper.readAllStandardError();
-    return run;
-}
-
 // What forceStop signals: the group (negative id) that the child leads, or the
-// child alone when it leads none; 0 when the id is not a child of this program.
-qint64 stopTarget(qint64 leaderPid)
+// child alone when it leads none; 0 when the id is not a live child of this program.
+pid_t stopTarget(pid_t leaderPid)
 {
     ProcStat leader;
     if (!readProcStat(leaderPid, &leader) || leader.parentPid != ::getpid())
@@ -48,7 +25,7 @@ qint64 stopTarget(qint64 leaderPid)
     return leader.state == 'Z' ? 0 : leaderPid;
 }
 
-bool targetAlive(qint64 target)
+bool targetAlive(pid_t target)
 {
     if (target < 0)
         return !liveGroupMembers(-target).isEmpty();
@@ -56,19 +33,39 @@ bool targetAlive(qint64 target)
     return readProcStat(target, &stat) && stat.state != 'Z';
 }
 
-void waitUntilGone(qint64 target, int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (targetAlive(target) && waited.elapsed() < timeoutMs)
-        QThread::msleep(stopPollMs);
-}
-
 } // namespace
 
-LinuxProcessGroupControl::LinuxProcessGroupControl(const QString &helperPath, int stopGraceMs)
-    : helperPath_(helperPath), stopGraceMs_(stopGraceMs)
+struct LinuxProcessGroupControl::Stop
 {
+    pid_t pid = 0;
+    pid_t target = 0;
+    QElapsedTimer clock;
+    bool killed = false;
+    QTimer poll;
+};
+
+LinuxProcessGroupControl::LinuxProcessGroupControl(const QString &helperPath, int stopGraceMs,
+                                                   QObject *parent)
+    : ProcessGroupControl(parent), helperPath_(helperPath), stopGraceMs_(stopGraceMs)
+{
+    helperTimer.setSingleShot(true);
+    connect(&helperTimer, &QTimer::timeout, this, [this] {
+        if (helper)
+            helper->kill(); // its finished signal ends the request as failed
+    });
+}
+
+LinuxProcessGroupControl::~LinuxProcessGroupControl()
+{
+    // Whatever is still being ended does not outlive its owner.
+    for (Stop *stop : stops) {
+        ::kill(stop->target, SIGKILL);
+        delete stop;
+    }
+    if (helper) {
+        helper->disconnect(this);
+        helper->kill(); // the process object reaps it
+    }
 }
 
 QString LinuxProcessGroupControl::defaultHelperPath()
@@ -76,43 +73,124 @@ QString LinuxProcessGroupControl::defaultHelperPath()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/holdix");
 }
 
-bool LinuxProcessGroupControl::suspend(qint64 leaderPid)
+void LinuxProcessGroupControl::suspend(pid_t leaderPid)
 {
-    return runHelper(helperPath_, {QString::number(leaderPid)}, helperTimeoutMs).ok;
+    queue.append(Request{false, leaderPid, 0});
+    if (!helper)
+        startNext();
 }
 
-bool LinuxProcessGroupControl::resume(qint64 leaderPid)
+void LinuxProcessGroupControl::resume(pid_t leaderPid)
 {
-    const QStringList arguments{QString::number(leaderPid), QStringLiteral("/r")};
-    for (int run = 0; run < maxResumeRuns; ++run) {
-        const HelperRun result = runHelper(helperPath_, arguments, helperTimeoutMs);
-        if (!result.ok)
-            return false;
-        if (result.standardError.trimmed().toInt() <= 0)
-            return true;
+    queue.append(Request{true, leaderPid, 0});
+    if (!helper)
+        startNext();
+}
+
+bool LinuxProcessGroupControl::busy() const
+{
+    return !queue.isEmpty();
+}
+
+void LinuxProcessGroupControl::startNext()
+{
+    if (queue.isEmpty() || helper)
+        return;
+    const Request &request = queue.first();
+    QStringList arguments{QString::number(request.pid)};
+    if (request.resume)
+        arguments << QStringLiteral("/r");
+    helper = std::make_unique<QProcess>();
+    QProcess *run = helper.get();
+    connect(run, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            [this, run](int code, QProcess::ExitStatus status) {
+                if (helper.get() == run)
+                    helperEnded(status == QProcess::NormalExit && code == 0,
+                                run->readAllStandardError());
+            });
+    connect(run, &QProcess::errorOccurred, this, [this, run](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart && helper.get() == run)
+            helperEnded(false, QByteArray());
+    });
+    helperTimer.start(helperTimeoutMs);
+    run->start(helperPath_, arguments, QIODevice::ReadWrite);
+}
+
+void LinuxProcessGroupControl::helperEnded(bool ok, const QByteArray &standardError)
+{
+    helperTimer.stop();
+    helper.release()->deleteLater();
+    Request request = queue.takeFirst();
+    ++request.runs;
+    if (request.resume && ok && standardError.trimmed().toInt() > 0
+        && request.runs < maxResumeRuns) {
+        // The helper still counts a suspension: continue once more.
+        queue.prepend(request);
+        startNext();
+        return;
     }
-    return false;
+    if (request.resume)
+        emit resumeDone(request.pid, ok && standardError.trimmed().toInt() <= 0);
+    else
+        emit suspendDone(request.pid, ok);
+    startNext();
 }
 
-ProcessGroupControl::StopOutcome LinuxProcessGroupControl::forceStop(qint64 leaderPid)
+void LinuxProcessGroupControl::forceStop(pid_t leaderPid)
 {
-    if (leaderPid <= 1 || leaderPid == ::getpgrp() || leaderPid == ::getpid())
-        return StopOutcome::Refused;
-    const qint64 target = stopTarget(leaderPid);
-    if (target == 0)
-        return StopOutcome::NotRunning;
+    // Pauses and continues not yet begun are of no use to a group that ends.
+    for (int i = queue.size() - 1; i >= (helper ? 1 : 0); --i) {
+        if (queue.at(i).pid == leaderPid)
+            queue.removeAt(i);
+    }
+    auto answer = [this, leaderPid](StopOutcome outcome) {
+        QMetaObject::invokeMethod(
+            this, [this, leaderPid, outcome] { emit stopDone(leaderPid, outcome); },
+            Qt::QueuedConnection);
+    };
+    if (leaderPid <= 1 || leaderPid == ::getpgrp() || leaderPid == ::getpid()) {
+        answer(StopOutcome::Refused);
+        return;
+    }
+    const pid_t target = stopTarget(leaderPid);
+    if (target == 0) {
+        answer(StopOutcome::NotRunning);
+        return;
+    }
+    ::kill(target, SIGTERM);
+    ::kill(target, SIGCONT);
+    auto *stop = new Stop;
+    stop->pid = leaderPid;
+    stop->target = target;
+    stop->clock.start();
+    stops << stop;
+    connect(&stop->poll, &QTimer::timeout, this, [this, stop] { checkStop(stop); });
+    stop->poll.start(stopPollMs);
+}
 
-    ::kill(static_cast<pid_t>(target), SIGTERM);
-    ::kill(static_cast<pid_t>(target), SIGCONT);
-    QElapsedTimer grace;
-    grace.start();
-    while (targetAlive(target)) {
-        if (grace.elapsed() >= stopGraceMs_) {
-            ::kill(static_cast<pid_t>(target), SIGKILL);
-            waitUntilGone(target, killSettleMs);
-            return StopOutcome::Killed;
+void LinuxProcessGroupControl::checkStop(Stop *stop)
+{
+    if (targetAlive(stop->target)) {
+        if (!stop->killed && stop->clock.elapsed() < stopGraceMs_) {
+            // A pause applied meanwhile must not keep the group from acting on SIGTERM.
+            ::kill(stop->target, SIGCONT);
+            return;
         }
-        QThread::msleep(stopPollMs);
+        if (!stop->killed) {
+            ::kill(stop->target, SIGKILL);
+            stop->killed = true;
+            stop->clock.restart();
+            return;
+        }
+        if (stop->clock.elapsed() < killSettleMs)
+            return;
     }
-    return StopOutcome::Ended;
+    stops.removeOne(stop);
+    const pid_t pid = stop->pid;
+    const StopOutcome outcome = stop->killed ? StopOutcome::Killed : StopOutcome::Ended;
+    stop->poll.stop();
+    stop->poll.disconnect();
+    QMetaObject::invokeMethod(
+        this, [stop] { delete stop; }, Qt::QueuedConnection);
+    emit stopDone(pid, outcome);
 }

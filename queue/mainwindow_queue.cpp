@@ -26,14 +26,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
-#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <SDL.h>
 
 namespace {
-constexpr int probeTimeoutMs = 30000;
-constexpr int probePauseMs = 50;
 constexpr int idleRefreshMs = 200;
 constexpr int firstIdleRefreshMs = 100;
 constexpr int openDelayMs = 100;
@@ -403,45 +400,112 @@ void MainWindow::dropEvent(QDropEvent *event)
     addFiles(files, AddSource::Drop);
 }
 
+bool MainWindow::isAddingFiles() const
+{
+    return adding.active;
+}
+
+void MainWindow::setupAdding()
+{
+    connect(&prober, &FileProber::probing, this, [this](int index, const QString &) {
+        const int file = adding.probedFiles.value(index);
+        reachAddingFile(file);
+        showAddingFile(file);
+    });
+    connect(&prober, &FileProber::probed, this,
+            [this](int index, const QString &path, const QByteArray &description, bool answered) {
+                const int file = adding.probedFiles.value(index);
+                reachAddingFile(file);
+                showAddingFile(file);
+                readProbedFile(path, description, answered);
+                takeAddingFile();
+            });
+    // The add-result dialog runs its own loop: never inside the prober's signals.
+    connect(&prober, &FileProber::finished, this, [this] {
+        reachAddingFile(adding.paths.size());
+        finishAdding(adding.next - adding.firstRow);
+    }, Qt::QueuedConnection);
+}
+
 void MainWindow::addFiles(const QStringList &paths, AddSource source)
 {
+    if (adding.active)
+        return; // one adding operation at a time
     QTreeWidget *list = ui->treeWidget;
-    const int firstRow = list->topLevelItemCount();
-    encoderMode = 1;
-    openProgressDlg.show();
-
+    adding = AddingFiles();
+    adding.active = true;
+    adding.paths = paths;
+    adding.source = source;
+    adding.firstRow = list->topLevelItemCount();
+    adding.next = adding.firstRow;
+    adding.count = paths.size();
     // Output names are kept apart from every listed output and source.
     const ListedPaths listed = listedPaths(*list);
-    outputnames::UniqueOutputNames names(listed.outputs, listed.sources);
+    adding.names = std::make_shared<outputnames::UniqueOutputNames>(listed.outputs, listed.sources);
 
-    int count = paths.size();
-    int next = firstRow;
-    for (const QString &path : paths) {
-        openProgressDlg.setRange(0, count);
-        openProgressDlg.setFileName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
-        openProgressDlg.setValue(next - firstRow + 1);
-        // Let the progress window show its state; nothing the user does is taken meanwhile.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        probeInputFile(path);
-        if (hasVideo || hasAudio) {
-            ui->ConvertePushButton->setEnabled(true);
-            const int firstNumber = source == AddSource::Drop ? list->topLevelItemCount() : firstRow;
-            probe.outputName = names.claim(probe.outputName, probe.outputFolder,
-                                           probe.sourceFolder + probe.fileName, firstNumber);
-            if (openProgressDlg.value() >= count)
-                openProgressDlg.close();
-            probe.targetAudioBitrate = addingfiles::targetAudioBitrateFor(ui->ABitrate->currentText());
-            addProbedFile();
-            buildItemArguments(next);
-            ++next;
-        } else {
-            if (openProgressDlg.value() >= count)
-                openProgressDlg.close();
-            --count;
-            rejectedFiles << probe.sourceFolder + probe.fileName;
-        }
+    // The window takes no input while files are added; the progress window shows each file.
+    openProgressDlg.setWindowModality(Qt::ApplicationModal);
+    openProgressDlg.show();
+
+    // Files the helper is never asked about are refused in their turn.
+    QStringList toProbe;
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString &path = paths.at(i);
+        const addingfiles::SourceParts parts = addingfiles::splitSourcePath(path, QString());
+        // A path that cannot stand in a script literal is refused like a file without streams.
+        if (path.isNull() || addingfiles::isRefusedExtension(parts.fileExt)
+            || !avisynthscript::isSafePath(path))
+            continue;
+        adding.probedFiles << i;
+        toProbe << path;
     }
-    finishAdding(next - firstRow);
+    prober.setEncoderProgram(encoderProgramPath());
+    prober.probe(toProbe);
+}
+
+void MainWindow::reachAddingFile(int file)
+{
+    // The files before it that were not probed are refused now, in their order.
+    while (adding.cursor < file) {
+        showAddingFile(adding.cursor);
+        readProbedFile(adding.paths.at(adding.cursor), QByteArray(), false);
+        takeAddingFile();
+    }
+}
+
+void MainWindow::showAddingFile(int file)
+{
+    if (adding.shown >= file)
+        return;
+    adding.shown = file;
+    const QString &path = adding.paths.at(file);
+    openProgressDlg.setRange(0, adding.count);
+    openProgressDlg.setFileName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    openProgressDlg.setValue(adding.next - adding.firstRow + 1);
+}
+
+void MainWindow::takeAddingFile()
+{
+    ++adding.cursor;
+    if (hasVideo || hasAudio) {
+        ui->ConvertePushButton->setEnabled(true);
+        QTreeWidget *list = ui->treeWidget;
+        const int firstNumber =
+            adding.source == AddSource::Drop ? list->topLevelItemCount() : adding.firstRow;
+        probe.outputName = adding.names->claim(probe.outputName, probe.outputFolder,
+                                               probe.sourceFolder + probe.fileName, firstNumber);
+        if (openProgressDlg.value() >= adding.count)
+            openProgressDlg.close();
+        probe.targetAudioBitrate = addingfiles::targetAudioBitrateFor(ui->ABitrate->currentText());
+        addProbedFile();
+        buildItemArguments(adding.next);
+        ++adding.next;
+    } else {
+        if (openProgressDlg.value() >= adding.count)
+            openProgressDlg.close();
+        --adding.count;
+        rejectedFiles << probe.sourceFolder + probe.fileName;
+    }
 }
 
 void MainWindow::finishAdding(int addedCount)
@@ -468,48 +532,25 @@ void MainWindow::finishAdding(int addedCount)
     probe.fileName.clear();
     probe.fileExt.clear();
     openProgressDlg.close();
+    openProgressDlg.setWindowModality(Qt::NonModal);
     openDelayTimer.start(openDelayMs);
+    adding = AddingFiles();
+    emit filesAdded();
 }
 
-void MainWindow::probeInputFile(const QString &path)
+void MainWindow::readProbedFile(const QString &path, const QByteArray &description, bool answered)
 {
-    if (path.isNull()) {
-        SDL_Delay(probePauseMs);
-        return;
-    }
     const addingfiles::SourceParts parts = addingfiles::splitSourcePath(path, probe.sourceFolder);
     probe.fileName = parts.fileName;
     probe.fileExt = parts.fileExt;
     probe.sourceFolder = parts.sourceFolder;
     hasVideo = hasAudio = false;
-    // A path that cannot stand in a script literal is refused like a file without streams.
-    if (addingfiles::isRefusedExtension(parts.fileExt) || !avisynthscript::isSafePath(path))
+    if (!answered)
         return;
-    encoderMode = 1;
 
-    // The description is collected whole and read once the helper has ended.
-    QString description;
-    {
-        const QSignalBlocker quiet(encoderProcess);
-        encoderProcess.close();
-        encoderProcess.waitForFinished(probeTimeoutMs);
-        encoderProcess.kill();
-        const QString program = encoderProgram.isEmpty()
-                                    ? QCoreApplication::applicationDirPath() + QStringLiteral("/zumo-08")
-                                    : encoderProgram;
-        encoderProcess.start(program, {QStringLiteral("-i"), path}, QIODevice::ReadWrite);
-        if (encoderProcess.waitForStarted(probeTimeoutMs)) {
-            encoderProcess.closeWriteChannel();
-            if (!encoderProcess.waitForFinished(probeTimeoutMs))
-                encoderProcess.kill();
-            encoderProcess.readAllStandardOutput();
-            description = QString::fromLocal8Bit(encoderProcess.readAllStandardError());
-        }
-        encoderProcess.kill();
-        encoderProcess.waitForFinished(probeTimeoutMs);
-    }
-    appendToLog(description);
-    const ProbeFacts facts = parseProbeDescription(description);
+    const QString text = QString::fromLocal8Bit(description);
+    appendToLog(text);
+    const ProbeFacts facts = parseProbeDescription(text);
     applyProbeFacts(facts, probe);
     hasVideo = facts.hasVideo;
     hasAudio = facts.hasAudio;
@@ -517,7 +558,6 @@ void MainWindow::probeInputFile(const QString &path)
     probe.outputFolder = addingfiles::outputFolderFromBox(ui->PathLine->text());
     probe.outputName = outputnames::forSource(probe.fileName, probe.formatLabel,
                                               ui->treeWidget->topLevelItemCount());
-    // No pause after a probe: the helper has ended and its output is read whole.
 }
 
 void MainWindow::addProbedFile()

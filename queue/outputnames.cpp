@@ -1,6 +1,7 @@
 #include "queue/outputnames.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace outputnames {
 
@@ -27,7 +28,8 @@ QString forSource(const QString &sourceName, const QString &formatLabel, int row
 }
 
 UniqueOutputNames::UniqueOutputNames(const QStringList &rowOutputPaths,
-                                     const QStringList &rowSourcePaths)
+                                     const QStringList &rowSourcePaths, ExistingFiles existing)
+    : existing(existing)
 {
     taken.reserve(rowOutputPaths.size() + rowSourcePaths.size());
     for (const QString &path : rowOutputPaths)
@@ -38,7 +40,8 @@ UniqueOutputNames::UniqueOutputNames(const QStringList &rowOutputPaths,
 
 bool UniqueOutputNames::isTaken(const QString &path) const
 {
-    return taken.contains(normalPath(path));
+    return taken.contains(normalPath(path))
+           || (existing == ExistingFiles::Taken && QFileInfo::exists(path));
 }
 
 QString UniqueOutputNames::claim(const QString &wantedName, const QString &outputFolder,

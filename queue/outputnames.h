@@ -21,10 +21,16 @@ QString forSource(const QString &sourceName, const QString &formatLabel, int row
 // overwrite neither an earlier output nor a source. Build it once per adding
 // operation from the list's rows, then claim each new row's name; every claim
 // costs the same however long the list is.
+enum class ExistingFiles {
+    Free,  // a path is taken only by a listed row
+    Taken, // a file that exists on disk takes its path too
+};
+
 class UniqueOutputNames
 {
 public:
-    UniqueOutputNames(const QStringList &rowOutputPaths, const QStringList &rowSourcePaths);
+    UniqueOutputNames(const QStringList &rowOutputPaths, const QStringList &rowSourcePaths,
+                      ExistingFiles existing = ExistingFiles::Free);
 
     // The name to use for a new row with this source, output folder (ending in
     // "/") and wanted name: the name itself when its path is free, else the name
@@ -37,6 +43,7 @@ private:
     bool isTaken(const QString &path) const;
 
     QSet<QString> taken;
+    ExistingFiles existing;
 };
 
 } // namespace outputnames

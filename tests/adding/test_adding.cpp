@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QComboBox>
@@ -81,10 +82,17 @@ class AddingTest final : public QObject
     QTreeWidgetItem *row(int i) const { return list()->topLevelItem(i); }
     QString clip(const char *name) const { return clips + QLatin1Char('/') + QLatin1String(name); }
 
+    // Adds the files and waits for the operation to end, as a user waits with the
+    // window blocked.
     void addByDialog(const QStringList &files)
     {
         window->setOpenFilesChooser([files] { return files; });
+        QSignalSpy added(window.get(), &MainWindow::filesAdded);
         window->on_actionOpen_triggered();
+        QVERIFY(window->isAddingFiles());
+        QCOMPARE(window->openProgressDlg.windowModality(), Qt::ApplicationModal);
+        QVERIFY(added.wait(60000));
+        QVERIFY(!window->isAddingFiles());
     }
 
     void drop(const QList<QUrl> &urls)
@@ -92,7 +100,9 @@ class AddingTest final : public QObject
         QMimeData data;
         data.setUrls(urls);
         QDropEvent event(QPointF(20, 120), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QSignalSpy added(window.get(), &MainWindow::filesAdded);
         window->dropEvent(&event);
+        QVERIFY(added.wait(60000));
     }
 
     // A profile of MP4 output as the hidden settings lists would hold it.

@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "queue/batchrunner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -161,7 +162,7 @@ private slots:
         QVERIFY(widget<QLabel>("labelShowState")->text().isEmpty());
         QVERIFY(window->updateCheckTimer.isActive());
         QCOMPARE(window->updateCheckTimer.interval(), 11000);
-        QVERIFY(!window->batchTimer.isActive());
+        QCOMPARE(window->batch().mode(), BatchRunner::Mode::Idle);
         QVERIFY(!window->idleTimer.isActive());
     }
 

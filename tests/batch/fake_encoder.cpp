@@ -12,6 +12,7 @@
 //   silent-exit      no output; exit 1
 //   lingering        like progress, then stays until ended (at most 60 s); exit 0
 //   hanging          one time= line, then stays until ended (at most 120 s); exit 1
+//   say              writes ZV_FAKE_ENCODER_TEXT as it is, then stays like hanging
 //
 // The scenario is ZV_FAKE_ENCODER_SCENARIO when set, otherwise the name of the
 // file after "-i" up to its first "." when that names a scenario (so one batch
@@ -33,7 +34,8 @@
 namespace {
 
 const char *const scenarios[] = {"progress",      "statistics-only", "slow-tail", "decode-error",
-                                 "not-permitted", "silent-exit",     "lingering", "hanging"};
+                                 "not-permitted", "silent-exit",     "lingering", "hanging",
+                                 "say"};
 
 long envNumber(const char *name, long fallback)
 {
@@ -145,6 +147,12 @@ int main(int argc, char **argv)
         say(scenario == "decode-error"
                 ? "Error while decoding stream (damaged frame)\n"
                 : "Cannot write the output: Operation not permitted (disk full)\n");
+        return 1;
+    }
+    if (scenario == "say") {
+        const char *text = std::getenv("ZV_FAKE_ENCODER_TEXT");
+        say(text ? text : "");
+        sleepMs(120000);
         return 1;
     }
     if (scenario == "hanging") {

@@ -3,6 +3,7 @@
 #include "platform/linuxprocessgroupcontrol.h"
 #include "platform/linuxsystemshutdown.h"
 #include "platform/procstat.h"
+#include "groupwait.h"
 
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
@@ -11,7 +12,6 @@
 
 #include <unistd.h>
 
-Q_DECLARE_METATYPE(ProcessGroupControl::StopOutcome)
 
 namespace {
 
@@ -73,23 +73,23 @@ private slots:
             QVERIFY(waitForMembers(pid, members));
         LinuxProcessGroupControl control(holdixPath, shortGraceMs);
         if (pausedFirst)
-            QVERIFY(control.suspend(pid));
+            QVERIFY(groupwait::suspend(control, pid));
 
-        QCOMPARE(control.forceStop(pid), outcome);
+        QCOMPARE(groupwait::forceStop(control, pid), outcome);
         QVERIFY(liveGroupMembers(pid).isEmpty());
-        QVERIFY(child.waitForFinished(3000));
-        QCOMPARE(control.forceStop(pid), ProcessGroupControl::StopOutcome::NotRunning);
+        QVERIFY(child.state() == QProcess::NotRunning || child.waitForFinished(3000));
+        QCOMPARE(groupwait::forceStop(control, pid), ProcessGroupControl::StopOutcome::NotRunning);
     }
 
     void forceStopRefusesForeignTargets()
     {
         LinuxProcessGroupControl control(holdixPath, shortGraceMs);
-        QCOMPARE(control.forceStop(::getpid()), ProcessGroupControl::StopOutcome::Refused);
-        QCOMPARE(control.forceStop(::getpgrp()), ProcessGroupControl::StopOutcome::Refused);
-        QCOMPARE(control.forceStop(1), ProcessGroupControl::StopOutcome::Refused);
-        QCOMPARE(control.forceStop(0), ProcessGroupControl::StopOutcome::Refused);
+        QCOMPARE(groupwait::forceStop(control, ::getpid()), ProcessGroupControl::StopOutcome::Refused);
+        QCOMPARE(groupwait::forceStop(control, ::getpgrp()), ProcessGroupControl::StopOutcome::Refused);
+        QCOMPARE(groupwait::forceStop(control, 1), ProcessGroupControl::StopOutcome::Refused);
+        QCOMPARE(groupwait::forceStop(control, 0), ProcessGroupControl::StopOutcome::Refused);
         // The parent of this test is not a child of it: left alone.
-        const ProcessGroupControl::StopOutcome parent = control.forceStop(::getppid());
+        const ProcessGroupControl::StopOutcome parent = groupwait::forceStop(control, ::getppid());
         QVERIFY(parent == ProcessGroupControl::StopOutcome::Refused
                 || parent == ProcessGroupControl::StopOutcome::NotRunning);
     }

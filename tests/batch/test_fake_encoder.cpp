@@ -1,5 +1,6 @@
 #include "platform/groupleaderprocess.h"
 #include "platform/linuxprocessgroupcontrol.h"
+#include "groupwait.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -65,9 +66,9 @@ private slots:
         if (stays) {
             QTRY_VERIFY_WITH_TIMEOUT((said += encoder.readAllStandardError(), allSaid()), 5000);
             QVERIFY(!encoder.waitForFinished(200));
-            LinuxProcessGroupControl(QStringLiteral(ZV_PROGRAM_DIR "/holdix"), 500)
-                .forceStop(encoder.processId());
-            QVERIFY(encoder.waitForFinished(3000));
+            LinuxProcessGroupControl control(QStringLiteral(ZV_PROGRAM_DIR "/holdix"), 500);
+            groupwait::forceStop(control, pid_t(encoder.processId()));
+            QVERIFY(encoder.state() == QProcess::NotRunning || encoder.waitForFinished(3000));
         } else {
             QVERIFY(encoder.waitForFinished(5000));
             said = encoder.readAllStandardError();

@@ -1,14 +1,14 @@
-// The batch of the main window, driven with the stand-in encoder: the encoder's
-// texts, the copy of each row's arguments, the order and outcome of rows, the end
-// of the batch, Stop, Pause and Continue on a real process group, the disk-full
-// notice, the output folder controls and the countdown before a shutdown.
+// The batch as the main window shows it, driven with the stand-in encoder: the
+// rows' marks and the controls at the end of the batch, Stop, Pause and Continue,
+// the disk-full notice, the output folder controls and the countdown before a
+// shutdown. The batch's own rules are tested on the runner alone.
 #include "app/mainwindow.h"
 #include "app/settingsfile.h"
 #include "platform/fakefreespace.h"
 #include "platform/fakesystemshutdown.h"
 #include "platform/linuxprocessgroupcontrol.h"
 #include "platform/procstat.h"
-#include "queue/clocktext.h"
+#include "queue/batchrunner.h"
 #include "queue/conversionjob.h"
 #include "queue/diskfull.h"
 
@@ -104,28 +104,15 @@ class BatchRunTest final : public QObject
         return result;
     }
 
-    void convert() { window->on_ConvertePushButton_clicked(); }
+    void press(const char *slot) { QVERIFY(QMetaObject::invokeMethod(window.get(), slot)); }
+    void convert() { press("on_ConvertePushButton_clicked"); }
+    void stop() { press("on_StopConvertePushButton_clicked"); }
     bool batchOver() const { return !widget<QWidget>("StopConvertePushButton")->isEnabled(); }
     bool encoderRunning() const
     {
-        return window->encoderProcess.state() == QProcess::Running && window->runRow >= 0;
+        return window->batch().encoderPid() > 0 && window->batch().runningRow() >= 0;
     }
-
-    // The window as it stands while the encoder converts `run`, the rows before
-    // it ended with `ended` of them counted.
-    void enterRun(int run, int ended)
-    {
-        window->encoderMode = 2;
-        widget<QWidget>("StopConvertePushButton")->setEnabled(true);
-        window->batchClock.start();
-        for (int i = 0; i < ended; ++i)
-            window->batchTally.endRow(i, clockToSeconds(row(i)->text(OriginalColumn)));
-        window->runRow = run;
-        window->batchCursor = run + 1;
-        auto *progress = new QProgressBar;
-        progress->setRange(0, 100);
-        list()->setItemWidget(row(run), StatusColumn, progress);
-    }
+    BatchRunner::Mode mode() const { return window->batch().mode(); }
 
 private slots:
     void initTestCase()
@@ -157,134 +144,16 @@ private slots:
         window->setEncoderProgram(QStringLiteral(ZV_FAKE_ENCODER));
         window->setDiskFullNoticeRunner([this](maxDriverDialog &) { ++notices; });
         window->setCountdownRunner([](openProgress &) { return int(QDialog::Rejected); });
-        window->lingerGraceMs = 300;
+        window->batch().setLingerGraceMs(300);
     }
 
     void cleanup()
     {
         if (window && !batchOver())
-            window->on_StopConvertePushButton_clicked();
+            stop();
+        if (window)
+            QTRY_COMPARE_WITH_TIMEOUT(window->batch().encoderPid(), pid_t(0), 5000);
         window.reset();
-    }
-
-    // What the encoder's texts do to the running row, the overall bar, the
-    // status line and the batch.
-    void encoderTexts_data()
-    {
-        QTest::addColumn<QStringList>("durations");
-        QTest::addColumn<int>("ended");
-        QTest::addColumn<int>("run");
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<qint64>("freeBytes");
-        QTest::addColumn<int>("rowBar"); // -1: a status picture stands there
-        QTest::addColumn<int>("overall");
-        QTest::addColumn<QString>("word");
-        QTest::addColumn<QString>("status"); // start of the status line
-        QTest::addColumn<bool>("stopped");
-
-        const QStringList two{"00:00:50", "00:00:50"};
-        const QStringList three{"00:00:50", "00:00:50", "00:00:50"};
-        const qint64 plenty = 1LL << 30;
-        QTest::newRow("time= of the second row")
-            << two << 1 << 1 << QByteArray("time=12.34 bitrate= 300.0kbits/s\n") << plenty << 24
-            << 62 << "" << "Total progress:  62%     Elapsed Time:  00:00:0" << false;
-        QTest::newRow("time= and statistics of the last row")
-            << two << 1 << 1 << QByteArray("time=50.00 bitrate= 300.0kbits/s\n" + statisticsLine)
-            << plenty << 100 << 100 << "" << "" << false;
-        QTest::newRow("statistics without time=")
-            << three << 0 << 0 << statisticsLine << plenty << 100 << 33 << ""
-            << "Total progress:  33%" << false;
-        QTest::newRow("decode error counted once")
-            << three << 0 << 0
-            << QByteArray("time=10.00 bitrate=1\nError while decoding stream\n"
-                          "Error while decoding stream\n")
-            << plenty << -1 << 33 << "error" << "Total progress:  33%" << false;
-        QTest::newRow("not permitted with 5120 bytes free")
-            << two << 0 << 0 << QByteArray("Operation not permitted\n") << qint64(5120) << -1
-            << 50 << "error" << "Total progress:  50%" << false;
-        QTest::newRow("not permitted with 5119 bytes free")
-            << two << 0 << 0 << QByteArray("Operation not permitted\n") << qint64(5119) << -1
-            << 0 << "error" << "" << true;
-        QTest::newRow("not permitted: the encoder ran out of space")
-            << two << 0 << 0
-            << QByteArray("Cannot write the output: Operation not permitted (No space left on "
-                          "device)\n")
-            << plenty << -1 << 0 << "error" << "" << true;
-        QTest::newRow("not permitted: the disk quota ran out")
-            << two << 0 << 0
-            << QByteArray("Cannot write the output: Operation not permitted (Disk quota "
-                          "exceeded)\n")
-            << plenty << -1 << 0 << "error" << "" << true;
-        QTest::newRow("total 0: time= moves nothing")
-            << QStringList{"00:00:00", "00:00:00"} << 0 << 0 << QByteArray("time=0.50 bitrate=1\n")
-            << plenty << 0 << 0 << "" << "Total progress:  0%" << false;
-        QTest::newRow("total 0: progress by rows")
-            << QStringList{"00:00:00", "00:00:00"} << 0 << 0 << statisticsLine << plenty << 100
-            << 50 << "" << "Total progress:  50%" << false;
-    }
-    void encoderTexts()
-    {
-        QFETCH(QStringList, durations);
-        QFETCH(int, ended);
-        QFETCH(int, run);
-        QFETCH(QByteArray, text);
-        QFETCH(qint64, freeBytes);
-        QFETCH(int, rowBar);
-        QFETCH(int, overall);
-        QFETCH(QString, word);
-        QFETCH(QString, status);
-        QFETCH(bool, stopped);
-
-        for (int i = 0; i < durations.size(); ++i)
-            addRow(QStringLiteral("clip%1.mkv").arg(i), durations.at(i));
-        space.bytes = freeBytes;
-        enterRun(run, ended);
-        window->takeEncoderOutput(text);
-
-        if (rowBar < 0)
-            QVERIFY(!bar(run));
-        else
-            QCOMPARE(bar(run)->value(), rowBar);
-        QCOMPARE(widget<QProgressBar>("progressAll")->value(), overall);
-        QCOMPARE(this->word(run), word);
-        const QString line = widget<QLabel>("labelShowState")->text();
-        QVERIFY2(status.isEmpty() ? line.isEmpty() : line.startsWith(status), qPrintable(line));
-        QCOMPARE(notices, stopped ? 1 : 0);
-        QCOMPARE(window->encoderMode, stopped ? 0 : 2);
-        QCOMPARE(batchOver(), stopped);
-        if (text.contains("permitted"))
-            QCOMPARE(space.askedFolders, QStringList{out});
-        QVERIFY(log().contains(QString::fromLatin1(text.left(10))));
-    }
-
-    // Each run gets the row's copy, rewritten; the row keeps its own list.
-    void runsGetTheRewrittenCopy()
-    {
-        const QString plain = clips + "/plain.mkv";
-        const QString edited = clips + "/edited.mkv";
-        const QString xvid = clips + "/xvid.mkv";
-        const QStringList plainArgs{"-i", plain, "-y", "-cropleft", "8", "-vcodec", "mpeg4",
-                                    out + "/plain.avi"};
-        const QStringList editedArgs{"-i", edited, "-y", "-ss", "2", "-t", "3", "-cropleft", "8",
-                                     "-croptop", "4", "-vcodec", "mpeg4", out + "/edited.avi"};
-        const QStringList xvidArgs{"-i", xvid, "-y", "-vcodec", "libxvid", out + "/xvid.avi"};
-        addRow("plain.mkv", "00:00:03", plainArgs);
-        addRow("edited.mkv", "00:00:03", editedArgs,
-               {"1", "12", "1", edited, clips + "/script.avs", clips + "/none.png"});
-        addRow("xvid.mkv", "00:00:03", xvidArgs);
-        convert();
-        QTRY_VERIFY_WITH_TIMEOUT(batchOver(), 20000);
-
-        const QList<QStringList> seen = runs();
-        QCOMPARE(seen.size(), 3);
-        QCOMPARE(seen.at(0).mid(1), plainArgs);
-        QCOMPARE(seen.at(1).mid(1), QStringList({"-i", clips + "/script.avs", "-y", "-vcodec",
-                                                 "mpeg4", out + "/edited.avi"}));
-        QCOMPARE(seen.at(2).mid(1), QStringList({"-i", xvid, "-y", "-aspect", "4:3", "-vcodec",
-                                                 "libxvid", out + "/xvid.avi"}));
-        QCOMPARE(ConversionJob::from(row(1))->encoderArgs(), editedArgs);
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(word(i), QStringLiteral("finished"));
     }
 
     // Checked rows run in list order; failures stay "error" and say why; the
@@ -324,61 +193,13 @@ private slots:
         QCOMPARE(row(1)->text(StatusColumn), QStringLiteral("Ready"));
         QVERIFY(log().contains("silent-exit.mkv: error: the encoder ended with exit code 1"));
         QVERIFY(log().contains("decode-error.mkv: error: Error while decoding stream"));
-        QCOMPARE(window->encoderMode, 1);
+        QCOMPARE(mode(), BatchRunner::Mode::Idle);
         QVERIFY(!widget<QWidget>("ConvertePushButton")->isHidden());
         QVERIFY(widget<QWidget>("PauseContinue")->isHidden());
         QVERIFY(!widget<QWidget>("PausePushButton")->isEnabled());
         QVERIFY(widget<QWidget>("AddFile")->isEnabled() && list()->acceptDrops());
         QCOMPARE(widget<QProgressBar>("progressAll")->value(), 0);
         QVERIFY(widget<QLabel>("labelShowState")->text().isEmpty());
-    }
-
-    void batchEndsWhateverTheLastRowDoes_data()
-    {
-        QTest::addColumn<QString>("scenario");
-        QTest::addColumn<QString>("word");
-        QTest::newRow("progress") << "progress" << "finished";
-        QTest::newRow("statistics-only") << "statistics-only" << "finished";
-        QTest::newRow("slow-tail") << "slow-tail" << "finished";
-        QTest::newRow("decode-error") << "decode-error" << "error";
-        QTest::newRow("not-permitted") << "not-permitted" << "error";
-        QTest::newRow("silent-exit") << "silent-exit" << "error";
-        QTest::newRow("lingering") << "lingering" << "finished";
-    }
-    void batchEndsWhateverTheLastRowDoes()
-    {
-        QFETCH(QString, scenario);
-        QFETCH(QString, word);
-        addRow("progress.first.mkv");
-        addRow(scenario + ".mkv");
-        convert();
-        QTRY_VERIFY_WITH_TIMEOUT(batchOver(), 20000);
-        QCOMPARE(this->word(0), QStringLiteral("finished"));
-        QCOMPARE(this->word(1), word);
-        QCOMPARE(window->encoderMode, 1);
-        QCOMPARE(window->encoderProcess.state(), QProcess::NotRunning);
-    }
-
-    // An encoder that cannot be started fails its rows with that reason; the batch ends.
-    void encoderThatCannotStart()
-    {
-        window->setEncoderProgram(scratch.filePath("missing/zumo-08"));
-        addRow("progress.a.mkv");
-        addRow("progress.b.mkv");
-        convert();
-        QTRY_VERIFY_WITH_TIMEOUT(batchOver(), 10000);
-        QCOMPARE(word(0), QStringLiteral("error"));
-        QCOMPARE(word(1), QStringLiteral("error"));
-        QCOMPARE(window->encoderMode, 1);
-        QVERIFY2(log().contains("progress.a.mkv: error: the encoder could not be started"),
-                 qPrintable(log()));
-
-        // The same window converts again once the encoder is there.
-        window->setEncoderProgram(QStringLiteral(ZV_FAKE_ENCODER));
-        row(0)->setCheckState(CheckColumn, Qt::Checked);
-        convert();
-        QTRY_VERIFY_WITH_TIMEOUT(batchOver(), 10000);
-        QCOMPARE(word(0), QStringLiteral("finished"));
     }
 
     // Convert without a checked row converts nothing and leaves no batch behind.
@@ -390,8 +211,8 @@ private slots:
         QTest::qWait(300);
         QVERIFY(runs().isEmpty());
         QCOMPARE(row(0)->text(StatusColumn), QStringLiteral("Ready"));
-        QCOMPARE(window->encoderMode, 1);
-        QVERIFY(!window->batchTimer.isActive() && !window->shutdownTimer.isActive());
+        QCOMPARE(mode(), BatchRunner::Mode::Idle);
+        QVERIFY(!window->shutdownTimer.isActive());
     }
 
     // Stop ends the running encoder and the batch; waiting rows stay waiting; the
@@ -402,71 +223,57 @@ private slots:
         addRow("progress.mkv");
         convert();
         QTRY_VERIFY_WITH_TIMEOUT(encoderRunning(), 10000);
-        const qint64 pid = window->encoderProcess.processId();
-        window->on_StopConvertePushButton_clicked();
+        const pid_t pid = window->batch().encoderPid();
+        stop();
 
-        QCOMPARE(window->encoderProcess.state(), QProcess::NotRunning);
-        ProcStat stat;
-        QVERIFY(!readProcStat(pid, &stat));
         QCOMPARE(word(0), QStringLiteral("stopped"));
         QCOMPARE(row(1)->text(StatusColumn), QStringLiteral("waiting"));
         QCOMPARE(row(1)->checkState(CheckColumn), Qt::Checked);
-        QCOMPARE(window->encoderMode, 0);
+        QCOMPARE(mode(), BatchRunner::Mode::Stopped);
         QVERIFY(batchOver() && !widget<QWidget>("ConvertePushButton")->isHidden());
         QCOMPARE(widget<QProgressBar>("progressAll")->value(), 0);
+        ProcStat stat;
+        QTRY_VERIFY_WITH_TIMEOUT(!readProcStat(pid, &stat), 5000);
 
         convert();
         QTRY_VERIFY_WITH_TIMEOUT(encoderRunning(), 10000);
-        QCOMPARE(window->runRow, 0);
-        QCOMPARE(runs().size(), 2);
+        QCOMPARE(window->batch().runningRow(), 0);
+        // The stand-in logs its run when it starts, a moment after it is running.
+        QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 2, 5000);
         QCOMPARE(runs().at(1).first(), QStringLiteral("hanging"));
     }
 
-    // Pause stops the encoder's process group (state T), Continue runs it again;
-    // Stop while paused ends it.
+    // Pause stops the encoder's process group (state T) and shows Continue;
+    // Continue runs it again and brings Pause back; Stop while paused ends it.
     void pauseSuspendsTheEncoderGroup()
     {
         addRow("hanging.mkv");
         convert();
         QTRY_VERIFY_WITH_TIMEOUT(encoderRunning(), 10000);
-        const qint64 pid = window->encoderProcess.processId();
+        const pid_t pid = window->batch().encoderPid();
         ProcStat stat;
 
-        window->on_PausePushButton_clicked();
-        // The stop signal is delivered asynchronously; a busy machine shows it a moment later.
+        press("on_PausePushButton_clicked");
         QTRY_VERIFY_WITH_TIMEOUT(readProcStat(pid, &stat) && stat.state == 'T', 5000);
-        QCOMPARE(stat.groupId, pid);
-        QCOMPARE(window->encoderPid, QString::number(pid));
-        QVERIFY(!widget<QWidget>("PauseContinue")->isHidden() && widget<QWidget>("ConvertePushButton")->isHidden());
+        QCOMPARE(window->batch().pausedPid(), pid);
+        QVERIFY(!widget<QWidget>("PauseContinue")->isHidden()
+                && widget<QWidget>("ConvertePushButton")->isHidden());
         QVERIFY(!widget<QWidget>("PausePushButton")->isEnabled());
 
-        window->on_PauseContinue_clicked();
+        press("on_PauseContinue_clicked");
         QTRY_VERIFY_WITH_TIMEOUT(readProcStat(pid, &stat) && stat.state != 'T', 5000);
-        QVERIFY(window->encoderPid.isEmpty());
-        QVERIFY(widget<QWidget>("PauseContinue")->isHidden() && !widget<QWidget>("ConvertePushButton")->isHidden());
+        QCOMPARE(window->batch().pausedPid(), pid_t(0));
+        QVERIFY(widget<QWidget>("PauseContinue")->isHidden()
+                && !widget<QWidget>("ConvertePushButton")->isHidden());
         QVERIFY(widget<QWidget>("PausePushButton")->isEnabled());
 
-        window->on_PausePushButton_clicked();
+        press("on_PausePushButton_clicked");
         QTRY_VERIFY_WITH_TIMEOUT(readProcStat(pid, &stat) && stat.state == 'T', 5000);
-        window->on_StopConvertePushButton_clicked();
-        QVERIFY(!readProcStat(pid, &stat));
+        stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!readProcStat(pid, &stat), 5000);
         QCOMPARE(word(0), QStringLiteral("stopped"));
-        QVERIFY(window->encoderPid.isEmpty());
-    }
-
-    // While paused between rows no new row starts.
-    void noRowStartsWhilePaused()
-    {
-        addRow("progress.mkv");
-        convert();
-        window->on_PausePushButton_clicked(); // before the first tick: no encoder yet
-        QVERIFY(window->encoderPid.isEmpty());
-        QTest::qWait(400);
-        QVERIFY(runs().isEmpty());
-        window->on_PauseContinue_clicked();
-        QTRY_VERIFY_WITH_TIMEOUT(batchOver(), 10000);
-        QCOMPARE(runs().size(), 1);
-        QCOMPARE(word(0), QStringLiteral("finished"));
+        QCOMPARE(window->batch().pausedPid(), pid_t(0));
+        QVERIFY(widget<QWidget>("PauseContinue")->isHidden());
     }
 
     // A full output disk stops the batch and shows the notice once.
@@ -477,7 +284,7 @@ private slots:
         addRow("progress.mkv");
         convert();
         QTRY_VERIFY_WITH_TIMEOUT(batchOver(), 10000);
-        QCOMPARE(notices, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(notices, 1, 5000);
         QCOMPARE(word(0), QStringLiteral("error"));
         QCOMPARE(row(1)->text(StatusColumn), QStringLiteral("waiting"));
         QCOMPARE(runs().size(), 1);
@@ -516,8 +323,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(encoderRunning(), 10000);
         list()->setCurrentItem(row(0));
         QTest::keyClick(window.get(), Qt::Key_Delete);
-        QMetaObject::invokeMethod(window.get(), "on_actionRemove_del_triggered");
-        QMetaObject::invokeMethod(window.get(), "on_CleanFile_clicked");
+        press("on_actionRemove_del_triggered");
+        press("on_CleanFile_clicked");
         QCOMPARE(list()->topLevelItemCount(), 3);
         row(0)->setCheckState(CheckColumn, Qt::Unchecked);
         QCOMPARE(row(0)->checkState(CheckColumn), Qt::Checked);
@@ -553,7 +360,7 @@ private slots:
         list()->setCurrentItem(current ? row(0) : nullptr);
         const QString before = widget<QLineEdit>("PathLine")->text();
         window->setOutputFolderChooser([chosen] { return chosen; });
-        window->on_browsePushButton_clicked();
+        press("on_browsePushButton_clicked");
 
         const QString expectedLine = chosen.isEmpty() ? before : chosen;
         QCOMPARE(widget<QLineEdit>("PathLine")->text(), expectedLine);
@@ -564,7 +371,7 @@ private slots:
         QCOMPARE(ConversionJob::from(row(1))->outputPath(), out + "/other_mkv.avi");
         QCOMPARE(row(0)->text(OutputFileColumn), QStringLiteral("clip_mkv.avi"));
 
-        window->on_openPushButton_clicked();
+        press("on_openPushButton_clicked");
         QCOMPARE(folders.opened, QStringList{expectedLine});
     }
 

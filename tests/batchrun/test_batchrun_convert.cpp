@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -118,7 +119,9 @@ private slots:
             QMetaObject::invokeMethod(&window, "on_ProfileDetails_activated", Q_ARG(int, r.format));
             const QStringList files{clips + '/' + r.clip};
             window.setOpenFilesChooser([files] { return files; });
+            QSignalSpy added(&window, &MainWindow::filesAdded);
             QMetaObject::invokeMethod(&window, "on_actionOpen_triggered");
+            QVERIFY(added.wait(60000));
         }
         QCOMPARE(list->topLevelItemCount(), 4);
 

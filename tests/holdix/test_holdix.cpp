@@ -1,6 +1,7 @@
 #include "platform/groupleaderprocess.h"
 #include "platform/linuxprocessgroupcontrol.h"
 #include "platform/procstat.h"
+#include "../batch/groupwait.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -72,7 +73,8 @@ void startGroup(GroupLeaderProcess &process)
 
 void endGroup(GroupLeaderProcess &process)
 {
-    LinuxProcessGroupControl(holdixPath, 500).forceStop(process.processId());
+    LinuxProcessGroupControl control(holdixPath, 500);
+    groupwait::forceStop(control, pid_t(process.processId()));
     process.waitForFinished(5000);
 }
 
@@ -90,9 +92,9 @@ private slots:
         const qint64 pid = group.processId();
         LinuxProcessGroupControl control(holdixPath);
 
-        QVERIFY(control.suspend(pid));
+        QVERIFY(groupwait::suspend(control, pid_t(pid)));
         QVERIFY2(groupSettles(pid, groupSize, isStopped), "not every member is in state T");
-        QVERIFY(control.resume(pid));
+        QVERIFY(groupwait::resume(control, pid_t(pid)));
         QVERIFY2(groupSettles(pid, groupSize, isRunning), "a member is still stopped");
         endGroup(group);
     }
