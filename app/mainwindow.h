@@ -21,7 +21,7 @@
 #include "queue/batch_outcome.h"
 #include "queue/batch_progress.h"
 #include "queue/encoderprogress.h"
-#include "queue/proberecord.h"
+#include "rows/proberecord.h"
 #include "settings/avisynthscript.h"
 #include "settings/settingssnapshot.h"
 
@@ -36,9 +36,9 @@ class MainWindow;
 // The program's one window. It holds the state of every part of the program that
 // lives neither in a file-list row nor in the preview player: the member dialogs,
 // the timers that drive the work, the child processes, the batch counters, the
-// folders and the snapshot settings. Its methods are spread over the source
-// folders: app/ (shell), queue/, settings/, profiles/ and player/ each hold their
-// slice in mainwindow_<folder>.cpp.
+// folders and the snapshot settings. Its construction is in app/mainwindow.cpp;
+// its other methods are split by subject into app/mainwindow/*.cpp. The logic they
+// use lives in the folders below app/ (rows/, profiles/, settings/, queue/, player/).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -206,7 +206,7 @@ private:
     void addProbedFile();
     QString secondsToClock(int seconds);
     QStringList collectItemInfo();
-    // The batch (queue/mainwindow_batch.cpp).
+    // The batch (app/mainwindow/batch.cpp).
     QString encoderProgramPath() const;
     bool batchRunning() const;
     void startRow(int row);
@@ -318,7 +318,7 @@ private:
     std::function<void(errFiledialog &)> addResultRunner;
     std::unique_ptr<avisynthscript::ScriptNumbers> scriptNumbers;
 
-    // The batch (queue/mainwindow_batch.cpp).
+    // The batch (app/mainwindow/batch.cpp).
     std::unique_ptr<ProcessGroupControl> ownGroupControl;
     std::unique_ptr<SystemShutdown> ownSystemShutdown;
     std::unique_ptr<FreeSpace> ownFreeSpace;

@@ -1,10 +1,10 @@
 #include "queue/addingfiles.h"
 
-#include "profiles/rowtargets.h"
+#include "rows/rowtargets.h"
 
-#include "queue/conversionjob.h"
-#include "queue/proberecord.h"
-#include "queue/sizeestimate.h"
+#include "rows/conversionjob.h"
+#include "rows/proberecord.h"
+#include "rows/sizeestimate.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "queue/probedescription.h"
 
-#include "queue/proberecord.h"
+#include "rows/proberecord.h"
 #include "queue/textcuts.h"
 
 #include <QRegularExpression>

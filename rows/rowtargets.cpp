@@ -1,8 +1,8 @@
-#include "profiles/rowtargets.h"
+#include "rows/rowtargets.h"
 
 #include "queue/addingfiles.h"
-#include "queue/jobrow.h"
-#include "queue/sizeestimate.h"
+#include "rows/jobrow.h"
+#include "rows/sizeestimate.h"
 
 #include <QTreeWidget>
 

@@ -8,9 +8,9 @@
 #include "platform/processgroupcontrol.h"
 #include "platform/systemshutdown.h"
 #include "queue/batch_arguments.h"
-#include "queue/clocktext.h"
-#include "queue/conversionjob.h"
-#include "queue/diskfull.h"
+#include "rows/clocktext.h"
+#include "rows/conversionjob.h"
+#include "app/diskfull.h"
 #include "queue/outputguard.h"
 #include "ui_mainwindow.h"
 

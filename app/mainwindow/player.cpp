@@ -9,8 +9,8 @@
 #include "player/engine/player_state.h"
 #include "player/engine/preview.h"
 #include "player/previewrules.h"
-#include "profiles/rowtargets.h"
-#include "queue/conversionjob.h"
+#include "rows/rowtargets.h"
+#include "rows/conversionjob.h"
 #include "queue/encoderlog.h"
 #include "ui_mainwindow.h"
 

@@ -4,8 +4,8 @@
 #include "profiles/catalogue.h"
 #include "profiles/output_name.h"
 #include "profiles/profile_combos.h"
-#include "profiles/rowtargets.h"
-#include "queue/conversionjob.h"
+#include "rows/rowtargets.h"
+#include "rows/conversionjob.h"
 #include "queue/outputnames.h"
 #include "ui_mainwindow.h"
 

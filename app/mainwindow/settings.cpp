@@ -2,9 +2,9 @@
 #include "app/mainwindow.h"
 
 #include "profiles/catalogue.h"
-#include "profiles/rowtargets.h"
+#include "rows/rowtargets.h"
 #include "queue/addingfiles.h"
-#include "queue/jobrow.h"
+#include "rows/jobrow.h"
 #include "settings/codectables.h"
 #include "settings/encoderarguments.h"
 #include "ui_mainwindow.h"

@@ -8,9 +8,9 @@
 #include "platform/fakesystemshutdown.h"
 #include "platform/linuxprocessgroupcontrol.h"
 #include "platform/procstat.h"
-#include "queue/clocktext.h"
-#include "queue/conversionjob.h"
-#include "queue/diskfull.h"
+#include "rows/clocktext.h"
+#include "rows/conversionjob.h"
+#include "app/diskfull.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "settings/codectables.h"
 #include "settings/encoderarguments.h"
-#include "queue/jobrow.h"
+#include "rows/jobrow.h"
 
 #include <QTreeWidgetItem>
 
