@@ -2,6 +2,7 @@
 // texts, the copy of each row's arguments, the order and outcome of rows, the end
 // of the batch, Stop, Pause and Continue on a real process group, the disk-full
 // notice, the output folder controls and the countdown before a shutdown.
+#include "app/diskfull.h"
 #include "app/mainwindow.h"
 #include "app/settingsfile.h"
 #include "platform/fakefreespace.h"
@@ -10,7 +11,6 @@
 #include "platform/procstat.h"
 #include "rows/clocktext.h"
 #include "rows/conversionjob.h"
-#include "app/diskfull.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "rows/clocktext.h"
 #include "queue/encoderprogress.h"
 #include "queue/probedescription.h"
+#include "rows/clocktext.h"
 #include "rows/proberecord.h"
 
 #include <QtTest>
