@@ -4,8 +4,8 @@
 #include "platform/processgroupcontrol.h"
 #include "queue/batch_arguments.h"
 #include "queue/batchrows.h"
-#include "queue/clocktext.h"
-#include "queue/conversionjob.h"
+#include "rows/clocktext.h"
+#include "rows/conversionjob.h"
 #include "queue/outputguard.h"
 #include "queue/outputnames.h"
 

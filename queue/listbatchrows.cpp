@@ -1,7 +1,7 @@
 #include "queue/listbatchrows.h"
 
-#include "queue/clocktext.h"
-#include "queue/conversionjob.h"
+#include "rows/clocktext.h"
+#include "rows/conversionjob.h"
 
 #include <QFileInfo>
 #include <QTreeWidget>

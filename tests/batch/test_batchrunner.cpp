@@ -7,7 +7,7 @@
 #include "platform/procstat.h"
 #include "queue/batchrows.h"
 #include "queue/batchrunner.h"
-#include "queue/clocktext.h"
+#include "rows/clocktext.h"
 
 #include <QDir>
 #include <QFile>
@@ -254,8 +254,8 @@ private slots:
                    durations.at(i));
         space.bytes = freeBytes;
         runner->start();
-        QTRY_VERIFY_WITH_TIMEOUT(converting(run), 10000);
-        // The text has been read once the log holds it.
+        // The text has been read once the log holds it (a full disk may have
+        // ended the run by then).
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(QString::fromLatin1(text)), 10000);
 
         QCOMPARE(bars.value(run, -1), rowBar);
@@ -430,7 +430,7 @@ private slots:
         runner->start();
         QTRY_VERIFY_WITH_TIMEOUT(converting(0), 10000);
         // The stand-in logs its run when it starts, a moment after it is running.
-        QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 2, 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(runs().size() == 2, qPrintable(log), 10000);
         QCOMPARE(runs().at(1).first(), QStringLiteral("hanging"));
     }
 

@@ -2,6 +2,7 @@
 // rows' marks and the controls at the end of the batch, Stop, Pause and Continue,
 // the disk-full notice, the output folder controls and the countdown before a
 // shutdown. The batch's own rules are tested on the runner alone.
+#include "app/diskfull.h"
 #include "app/mainwindow.h"
 #include "app/settingsfile.h"
 #include "platform/fakefreespace.h"
@@ -9,8 +10,7 @@
 #include "platform/linuxprocessgroupcontrol.h"
 #include "platform/procstat.h"
 #include "queue/batchrunner.h"
-#include "queue/conversionjob.h"
-#include "queue/diskfull.h"
+#include "rows/conversionjob.h"
 
 #include <QCheckBox>
 #include <QDir>

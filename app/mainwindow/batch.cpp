@@ -3,12 +3,12 @@
 // and the shutdown after the batch.
 #include "app/mainwindow.h"
 
+#include "app/diskfull.h"
 #include "app/settingsfile.h"
 #include "platform/systemshutdown.h"
 #include "queue/batchrunner.h"
-#include "queue/conversionjob.h"
-#include "queue/diskfull.h"
 #include "queue/listbatchrows.h"
+#include "rows/conversionjob.h"
 #include "ui_mainwindow.h"
 
 #include <QCheckBox>
