@@ -146,7 +146,7 @@ QString BatchRunner::freeOutputPath(int row, const QString &outputPath) const
     QStringList outputs = rows.outputPaths();
     outputs.removeOne(outputPath); // the row's own
     outputnames::UniqueOutputNames names(outputs, rows.sourcePaths(),
-                                         outputnames::ExistingFiles::Taken);
+                                         outputnames::existsOnDisk);
     return folder
            + names.claim(info.fileName(), folder, argumentSourcePath(rows.encoderArgs(row)),
                          rows.rowCount());

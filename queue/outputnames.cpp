@@ -27,9 +27,15 @@ QString forSource(const QString &sourceName, const QString &formatLabel, int row
     return name == sourceName ? withNumber(name, rowCount) : name;
 }
 
+bool existsOnDisk(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 UniqueOutputNames::UniqueOutputNames(const QStringList &rowOutputPaths,
-                                     const QStringList &rowSourcePaths, ExistingFiles existing)
-    : existing(existing)
+                                     const QStringList &rowSourcePaths, ExistsTest existsTest)
+    : exists(std::move(existsTest))
 {
     taken.reserve(rowOutputPaths.size() + rowSourcePaths.size());
     for (const QString &path : rowOutputPaths)
@@ -40,8 +46,7 @@ UniqueOutputNames::UniqueOutputNames(const QStringList &rowOutputPaths,
 
 bool UniqueOutputNames::isTaken(const QString &path) const
 {
-    return taken.contains(normalPath(path))
-           || (existing == ExistingFiles::Taken && QFileInfo::exists(path));
+    return taken.contains(normalPath(path)) || (exists && exists(path));
 }
 
 QString UniqueOutputNames::claim(const QString &wantedName, const QString &outputFolder,
@@ -49,8 +54,17 @@ QString UniqueOutputNames::claim(const QString &wantedName, const QString &outpu
 {
     taken.insert(normalPath(sourcePath));
     QString name = wantedName;
-    for (int number = firstNumber; isTaken(outputFolder + name); ++number)
-        name = withNumber(wantedName, number);
+    if (isTaken(outputFolder + name)) {
+        // Every number before the one a claim of this name last took was taken
+        // then, and what is taken stays taken.
+        const QString key = outputFolder + QLatin1Char('/') + wantedName + QLatin1Char('/')
+                            + QString::number(firstNumber);
+        int number = qMax(firstNumber, nextNumber.value(key, firstNumber));
+        for (name = withNumber(wantedName, number); isTaken(outputFolder + name);
+             name = withNumber(wantedName, number))
+            ++number;
+        nextNumber.insert(key, number + 1);
+    }
     taken.insert(normalPath(outputFolder + name));
     return name;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // Output file names of files being added.
 namespace outputnames {
@@ -21,21 +24,25 @@ QString forSource(const QString &sourceName, const QString &formatLabel, int row
 // overwrite neither an earlier output nor a source. Build it once per adding
 // operation from the list's rows, then claim each new row's name; every claim
 // costs the same however long the list is.
-enum class ExistingFiles {
-    Free,  // a path is taken only by a listed row
-    Taken, // a file that exists on disk takes its path too
-};
+// Whether anything is at this path on disk: a file, a folder, a link (also one
+// whose target is missing), a pipe or a socket.
+bool existsOnDisk(const QString &path);
 
 class UniqueOutputNames
 {
 public:
+    using ExistsTest = std::function<bool(const QString &path)>;
+
+    // exists: what else takes a path (existsOnDisk for the files on disk).
     UniqueOutputNames(const QStringList &rowOutputPaths, const QStringList &rowSourcePaths,
-                      ExistingFiles existing = ExistingFiles::Free);
+                      ExistsTest exists = nullptr);
 
     // The name to use for a new row with this source, output folder (ending in
     // "/") and wanted name: the name itself when its path is free, else the name
     // with a number, counting up from firstNumber. The new row's output and
-    // source paths count as taken from then on.
+    // source paths count as taken from then on. Claims of one wanted name go on
+    // counting where the last one stopped, so a thousand files of one name cost
+    // a thousand steps, not half a million.
     QString claim(const QString &wantedName, const QString &outputFolder, const QString &sourcePath,
                   int firstNumber);
 
@@ -43,7 +50,8 @@ private:
     bool isTaken(const QString &path) const;
 
     QSet<QString> taken;
-    ExistingFiles existing;
+    ExistsTest exists;
+    QHash<QString, int> nextNumber; // per folder, wanted name and first number
 };
 
 } // namespace outputnames

@@ -415,6 +415,8 @@ private slots:
         addRow("progress.mkv");
         runner->start();
         QTRY_VERIFY_WITH_TIMEOUT(converting(0), 10000);
+        // Stopped once it has logged its run, so that the runs can be counted.
+        QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 1, 10000);
         const pid_t pid = runner->encoderPid();
         runner->stop();
 

@@ -223,6 +223,8 @@ private slots:
         addRow("progress.mkv");
         convert();
         QTRY_VERIFY_WITH_TIMEOUT(encoderRunning(), 10000);
+        // Stopped once it has logged its run, so that the runs can be counted.
+        QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 1, 10000);
         const pid_t pid = window->batch().encoderPid();
         stop();
 

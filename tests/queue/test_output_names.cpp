@@ -14,6 +14,8 @@ private slots:
     void claim_data();
     void claim();
     void claimsInOneOperation();
+    void claimsOfOneNameStayLinear();
+    void filesOnDiskAreTaken();
 };
 
 void TestOutputNames::forSource_data()
@@ -85,6 +87,34 @@ void TestOutputNames::claimsInOneOperation()
     QCOMPARE(names.claim("b.mp4", "/out/", "/m/b.avi", 1), QStringLiteral("b1.mp4"));
     QCOMPARE(names.claim("x.mp4", "/m/", "/m/x.mkv", 2), QStringLiteral("x.mp4"));
     QCOMPARE(names.claim("b.avi", "/m/", "/n/b.flv", 3), QStringLiteral("b3.avi"));
+}
+
+void TestOutputNames::claimsOfOneNameStayLinear()
+{
+    // 1000 files of one name in one operation: each claim resumes counting where
+    // the last one stopped instead of testing every earlier number again.
+    int tests = 0;
+    UniqueOutputNames names({}, {}, [&tests](const QString &) {
+        ++tests;
+        return false;
+    });
+    QStringList claimed;
+    for (int i = 0; i < 1000; ++i)
+        claimed << names.claim("clip.mp4", "/out/", QStringLiteral("/m%1/clip.avi").arg(i), 5);
+    QCOMPARE(claimed.at(0), QStringLiteral("clip.mp4"));
+    QCOMPARE(claimed.at(1), QStringLiteral("clip5.mp4"));
+    QCOMPARE(claimed.at(999), QStringLiteral("clip1003.mp4"));
+    QCOMPARE(QSet<QString>(claimed.begin(), claimed.end()).size(), 1000);
+    QVERIFY2(tests < 3000, qPrintable(QString::number(tests)));
+}
+
+void TestOutputNames::filesOnDiskAreTaken()
+{
+    const QSet<QString> onDisk{"/out/a.mp4", "/out/a2.mp4"};
+    UniqueOutputNames names({"/out/a3.mp4"}, {},
+                            [&onDisk](const QString &path) { return onDisk.contains(path); });
+    QCOMPARE(names.claim("a.mp4", "/out/", "/m/a.avi", 2), QStringLiteral("a4.mp4"));
+    QCOMPARE(names.claim("b.mp4", "/out/", "/m/b.avi", 2), QStringLiteral("b.mp4"));
 }
 
 QTEST_MAIN(TestOutputNames)
