@@ -1,42 +1,23 @@
-// Adding files into the main window: the program's own time per file beyond the
-// encoder helper's probe, and the whole against the same number of bare probes.
-// Usage: adding-bench HELPER FOLDER_OF_FILES
+// Adding files through the shown main window: the wall time from the open-files
+// choice until the adding operation has ended (its rows made, the last selected),
+// for each given folder of files, in a fresh window each time.
+// Usage: adding-bench HELPER RUNS FOLDER...
+// Prints one line per folder: files, rows, min / median / max ms per file.
 #include "app/mainwindow.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QProcess>
+#include <QEventLoop>
 #include <QTreeWidget>
-#include <QVector>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
-
-// Wall time of one bare "HELPER -i FILE" per file, in ms.
-double bareProbesMs(const QString &helper, const QStringList &files)
-{
-    QElapsedTimer clock;
-    clock.start();
-    for (const QString &file : files) {
-        QProcess probe;
-        probe.start(helper, {QStringLiteral("-i"), file});
-        probe.waitForFinished(30000);
-        probe.readAllStandardError();
-    }
-    return clock.nsecsElapsed() / 1e6;
-}
-
-double addingMs(MainWindow &window, const QStringList &files)
-{
-    window.setOpenFilesChooser([files] { return files; });
-    QElapsedTimer clock;
-    clock.start();
-    QMetaObject::invokeMethod(&window, "on_actionOpen_triggered");
-    return clock.nsecsElapsed() / 1e6;
-}
 
 void fill(MainWindow &window, const char *name, const QStringList &items, int current)
 {
@@ -46,20 +27,20 @@ void fill(MainWindow &window, const char *name, const QStringList &items, int cu
     box->setCurrentIndex(current);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Every file under the folder, in name order (a folder per file when they share a name).
+QStringList filesUnder(const QString &folder)
 {
-    QApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: adding-bench HELPER FOLDER\n");
-        return 2;
-    }
-    const QString helper = QString::fromLocal8Bit(argv[1]);
     QStringList files;
-    for (const QFileInfo &file : QDir(QString::fromLocal8Bit(argv[2])).entryInfoList(QDir::Files, QDir::Name))
-        files << file.absoluteFilePath();
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
+// One adding operation of all files into a new shown window: ms, and the rows made.
+double addOnce(const QString &helper, const QStringList &files, int *rows)
+{
     MainWindow window;
     window.setEncoderProgram(helper);
     window.setAddResultRunner([](errFiledialog &) {});
@@ -71,33 +52,43 @@ int main(int argc, char **argv)
     fill(window, "ASamplerate", {"44100"}, 0);
     fill(window, "ABitrate", {"128K"}, 0);
     fill(window, "AChannels", {"Stereo"}, 0);
-
-    bareProbesMs(helper, files.mid(0, 3)); // warm the caches
-    // Chunks of files, each probed bare and then added, so that both see the same
-    // machine load; every chunk adds to the list the chunks before it left.
-    constexpr int chunk = 20;
-    double probes = 0, adding = 0;
-    QVector<double> ownPerFile;
-    for (int start = 0; start < files.size(); start += chunk) {
-        const QStringList part = files.mid(start, chunk);
-        const double bare = bareProbesMs(helper, part);
-        const double added = addingMs(window, part);
-        probes += bare;
-        adding += added;
-        ownPerFile << (added - bare) / part.size();
-    }
-    const int rows = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"))->topLevelItemCount();
+    window.show();
+    QCoreApplication::processEvents();
+    window.setOpenFilesChooser([files] { return files; });
+    QEventLoop added;
+    QObject::connect(&window, &MainWindow::filesAdded, &added, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    QMetaObject::invokeMethod(&window, "on_actionOpen_triggered");
+    added.exec();
+    const double ms = clock.nsecsElapsed() / 1e6;
+    *rows = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"))->topLevelItemCount();
     QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/tmp")).removeRecursively();
+    return ms;
+}
 
-    std::printf("files:                        %d (rows added: %d)\n", int(files.size()), rows);
-    std::printf("bare probes:                  %.1f ms (%.2f ms per file)\n", probes,
-                probes / files.size());
-    std::printf("adding through the window:    %.1f ms\n", adding);
-    std::printf("own time per file, by chunk of %d (list growing):", chunk);
-    for (double own : ownPerFile)
-        std::printf(" %.2f", own);
-    std::printf(" ms\n");
-    std::printf("own time per file, all:       %.2f ms\n", (adding - probes) / files.size());
-    std::printf("ratio adding / bare probes:   %.3f (target at most 1.15)\n", adding / probes);
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: adding-bench HELPER RUNS FOLDER...\n");
+        return 2;
+    }
+    const QString helper = QString::fromLocal8Bit(argv[1]);
+    const int runs = std::max(1, std::atoi(argv[2]));
+    for (int arg = 3; arg < argc; ++arg) {
+        const QStringList files = filesUnder(QString::fromLocal8Bit(argv[arg]));
+        QVector<double> perFile;
+        int rows = 0;
+        for (int run = 0; run < runs; ++run)
+            perFile << addOnce(helper, files, &rows) / std::max(1, int(files.size()));
+        std::sort(perFile.begin(), perFile.end());
+        std::printf("%-28s files %4d  rows %4d  ms per file  %.2f / %.2f / %.2f\n",
+                    QDir(QString::fromLocal8Bit(argv[arg])).dirName().toLocal8Bit().constData(),
+                    int(files.size()), rows, perFile.first(), perFile.at(perFile.size() / 2),
+                    perFile.last());
+    }
     return 0;
 }
