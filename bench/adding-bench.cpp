@@ -89,6 +89,7 @@ int main(int argc, char **argv)
                     QDir(QString::fromLocal8Bit(argv[arg])).dirName().toLocal8Bit().constData(),
                     int(files.size()), rows, perFile.first(), perFile.at(perFile.size() / 2),
                     perFile.last());
+        std::fflush(stdout);
     }
     return 0;
 }
