@@ -1,8 +1,11 @@
 // Adding files through the shown main window: the wall time from the open-files
 // choice until the adding operation has ended (its rows made, the last selected),
-// for each given folder of files, in a fresh window each time.
+// for each given folder of files, in a fresh window each time; paired with the
+// helper alone describing the same files in the same runs of 32, so that the
+// program's own time per file shows.
 // Usage: adding-bench HELPER RUNS FOLDER...
-// Prints one line per folder: files, rows, min / median / max ms per file.
+// Prints per folder: files, rows, and min / median / max ms per file of the
+// adding, of the helper alone and of the difference (the program's own time).
 #include "app/mainwindow.h"
 
 #include <QApplication>
@@ -11,6 +14,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -36,6 +40,30 @@ QStringList filesUnder(const QString &folder)
         files << it.next();
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// The helper alone, describing the files in runs of 32 as the program sends them: ms.
+double helperOnlyMs(const QString &helper, const QStringList &files)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int first = 0; first < files.size(); first += 32) {
+        QStringList args;
+        for (const QString &file : files.mid(first, 32))
+            args << QStringLiteral("-i") << file;
+        QProcess run;
+        run.start(helper, args);
+        run.waitForFinished(600000);
+        run.readAllStandardError();
+    }
+    return clock.nsecsElapsed() / 1e6;
+}
+
+QString figures(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return QString::asprintf("%6.2f / %6.2f / %6.2f", values.first(), values.at(values.size() / 2),
+                             values.last());
 }
 
 // One adding operation of all files into a new shown window: ms, and the rows made.
@@ -80,15 +108,22 @@ int main(int argc, char **argv)
     const int runs = std::max(1, std::atoi(argv[2]));
     for (int arg = 3; arg < argc; ++arg) {
         const QStringList files = filesUnder(QString::fromLocal8Bit(argv[arg]));
-        QVector<double> perFile;
+        const double count = std::max(1, int(files.size()));
+        QVector<double> adding, alone, own;
         int rows = 0;
-        for (int run = 0; run < runs; ++run)
-            perFile << addOnce(helper, files, &rows) / std::max(1, int(files.size()));
-        std::sort(perFile.begin(), perFile.end());
-        std::printf("%-28s files %4d  rows %4d  ms per file  %.2f / %.2f / %.2f\n",
+        for (int run = 0; run < runs; ++run) {
+            const double added = addOnce(helper, files, &rows) / count;
+            const double bare = helperOnlyMs(helper, files) / count;
+            adding << added;
+            alone << bare;
+            own << added - bare;
+        }
+        std::printf("%s: files %d, rows %d; ms per file (min / median / max):\n"
+                    "  adding through the window %s\n  helper alone              %s\n"
+                    "  the program's own time    %s\n",
                     QDir(QString::fromLocal8Bit(argv[arg])).dirName().toLocal8Bit().constData(),
-                    int(files.size()), rows, perFile.first(), perFile.at(perFile.size() / 2),
-                    perFile.last());
+                    int(files.size()), rows, qPrintable(figures(adding)), qPrintable(figures(alone)),
+                    qPrintable(figures(own)));
         std::fflush(stdout);
     }
     return 0;
