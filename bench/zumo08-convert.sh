@@ -46,5 +46,5 @@ for c in "${cases[@]}"; do
   esac
   run_a() { "$helper" -i "$src" "${program[@]}" "helper.$ext"; }
   run_b() { ffmpeg -hide_banner -nostdin -y -i "$src" "${direct[@]}" "direct.$ext"; }
-  paired "$title" "$runs" "zumo-08" "ffmpeg same arguments"
+  paired "$title" "$runs" "zumo-08" "ffmpeg"
 done
