@@ -530,6 +530,13 @@ private slots:
         QVERIFY(ffmpeg > 0);
         QCOMPARE(procStat(pid).pgrp, pid);
         QCOMPARE(procStat(ffmpeg).pgrp, pid);
+        // A plain conversion leaves reading media to ffmpeg: the helper has not loaded
+        // FFmpeg's libraries (with their hundred-odd dependencies).
+        QFile maps(QString("/proc/%1/maps").arg(pid));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libc.so"));
+        QVERIFY(!mapped.contains("libavformat") && !mapped.contains("libavcodec") && !mapped.contains("zumo-08-media"));
 
         if (!parentKilled) {
             QCOMPARE(::killpg(pid, SIGSTOP), 0);
