@@ -2,7 +2,7 @@
 # Conversion by the encoder helper against what a user would run instead: ffmpeg with
 # the same arguments (the options the helper passes to ffmpeg for the program's list).
 # Paired runs, min / median / max of the wall times and of each pair's ratio.
-#   2 s clip -> MP4 H.264/AAC         the helper's fixed cost shows
+#   2 s 320x240 clip -> AVI mpeg4/mp3 320x240   a light run: the helper's fixed cost shows
 #   20 s 1280x720 -> MP4 H.264/AAC    the program's MP4 arguments
 #   20 s 1280x720 -> AVI mpeg4/mp3 320x240
 # Usage: bench/zumo08-convert.sh [RUNS] [CASE...]   (CASE: clip2s mp4 avi; run scripts/build.sh first)
@@ -19,12 +19,12 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 mkdir -p x264
 echo "preset=veryfast" > x264/libx264-veryfast.ffpreset
-make_source() {   # NAME SECONDS
-  ffmpeg -hide_banner -nostdin -v error -y -f lavfi -i "testsrc2=s=1280x720:r=25:d=$2" \
+make_source() {   # NAME SECONDS SIZE
+  ffmpeg -hide_banner -nostdin -v error -y -f lavfi -i "testsrc2=s=$3:r=25:d=$2" \
     -f lavfi -i "sine=d=$2:sample_rate=44100" -ac 2 -c:v libx264 -preset ultrafast -c:a aac "$1"
 }
-make_source clip2s.mp4 2
-make_source source20s.mp4 20
+make_source clip2s.mp4 2 320x240
+make_source source20s.mp4 20 1280x720
 
 mp4_program=(-y -s 1280x720 -b 2000K -r 25 -vcodec libx264 -fpre x264/libx264-veryfast.ffpreset -threads 0
              -acodec libfaac -ar 44100 -ab 128K -ac 2)
@@ -36,8 +36,8 @@ avi_ffmpeg=(-s 320x240 -r 25 -aspect 4:3 -c:v mpeg4 -b:v 768K -threads 0 -c:a li
 
 for c in "${cases[@]}"; do
   case "$c" in
-    clip2s) src=clip2s.mp4; ext=mp4; program=("${mp4_program[@]}"); direct=("${mp4_ffmpeg[@]}")
-            title="convert 2 s 1280x720 clip -> MP4 H.264/AAC" ;;
+    clip2s) src=clip2s.mp4; ext=avi; program=("${avi_program[@]}"); direct=("${avi_ffmpeg[@]}")
+            title="convert 2 s 320x240 clip -> AVI mpeg4/mp3 320x240" ;;
     mp4)    src=source20s.mp4; ext=mp4; program=("${mp4_program[@]}"); direct=("${mp4_ffmpeg[@]}")
             title="convert 20 s 1280x720 -> MP4 H.264/AAC" ;;
     avi)    src=source20s.mp4; ext=avi; program=("${avi_program[@]}"); direct=("${avi_ffmpeg[@]}")
