@@ -13,6 +13,13 @@
 namespace {
 const char skinPicture[] = "skins/default/config.png";
 constexpr int bmpFormatIndex = 1;
+
+// One access to the settings file that writes one key.
+void writeSetting(const char *key, const QVariant &value)
+{
+    QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);
+    settings.setValue(QLatin1String(key), value);
+}
 } // namespace
 
 preferenceDialog::preferenceDialog(QWidget *parent)
@@ -110,14 +117,12 @@ void preferenceDialog::on_closeButton_clicked()
 
 void preferenceDialog::on_CycleComboBox_activated(int index)
 {
-    QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);
-    settings.setValue(QLatin1String(settingsfile::updateCycleKey), index);
+    writeSetting(settingsfile::updateCycleKey, index);
 }
 
 void preferenceDialog::on_checkBoxUpdate_clicked(bool checked)
 {
-    QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);
-    settings.setValue(QLatin1String(settingsfile::updateCheckKey), checked);
+    writeSetting(settingsfile::updateCheckKey, checked);
 }
 
 void preferenceDialog::writeUpdateSwitch()
@@ -134,10 +139,7 @@ void preferenceDialog::on_pushButtonCancel_clicked()
 void preferenceDialog::on_pushButtonOK_clicked()
 {
     writeUpdateSwitch();
-    {
-        QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);
-        settings.setValue(QLatin1String(settingsfile::afterBatchKey), shutdownAction());
-    }
+    writeSetting(settingsfile::afterBatchKey, shutdownAction());
     accept();
 }
 
@@ -147,10 +149,7 @@ void preferenceDialog::on_BrowseOutputButton_clicked()
     if (folder.isEmpty())
         return;
     ui->OutputPath->setText(QDir::toNativeSeparators(folder));
-    {
-        QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);
-        settings.setValue(QLatin1String(settingsfile::outputKey), ui->OutputPath->text());
-    }
+    writeSetting(settingsfile::outputKey, ui->OutputPath->text());
     outputDir = ui->OutputPath->text();
 }
 
@@ -161,8 +160,7 @@ void preferenceDialog::on_BrowseSnapButton_clicked()
         return;
     snapshotDir = settingsfile::withTrailingSeparator(QDir::toNativeSeparators(folder));
     ui->SnapPath->setText(snapshotDir);
-    QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);
-    settings.setValue(QLatin1String(settingsfile::snapshotKey), snapshotDir);
+    writeSetting(settingsfile::snapshotKey, snapshotDir);
 }
 
 // Typed text is only ever shown as a folder, and only when that folder exists.

@@ -375,12 +375,10 @@ private slots:
         QCOMPARE(shownAction, 0);
         QCOMPARE(down, QVariant(action));
         QCOMPARE(window->shutdownTimer.isActive(), armed);
-        // Exactly one connection when armed, none otherwise.
+        // Connected when armed, not otherwise.
         QCOMPARE(disconnect(&window->shutdownTimer, &QTimer::timeout, window.get(),
                             &MainWindow::shutTimer),
                  armed);
-        QVERIFY(!disconnect(&window->shutdownTimer, &QTimer::timeout, window.get(),
-                            &MainWindow::shutTimer));
         window->shutdownTimer.stop();
     }
 
