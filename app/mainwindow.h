@@ -23,6 +23,8 @@
 #include "queue/encoderprogress.h"
 #include "queue/proberecord.h"
 #include "settings/avisynthscript.h"
+#include "settings/editanswer.h"
+#include "settings/edithelperrun.h"
 #include "settings/settingssnapshot.h"
 
 class QCheckBox;
@@ -71,6 +73,9 @@ public:
     void setCountdownRunner(std::function<int(openProgress &)> run);
     void setDiskFullNoticeRunner(std::function<void(maxDriverDialog &)> run);
     void setOutputFolderChooser(std::function<QString()> choose);
+
+    // The edits (settings/): the edit helper's path can be replaced (tests).
+    void setEditHelperProgram(const QString &path);
 
 public slots:
     // A message from a second start of the program: brings this window to the front.
@@ -229,10 +234,8 @@ private:
     QString audioCodecName();
     void updateProfileSummary();
     void setEditControlsEnabled(bool enable);
-    QString byteToPercent(const QString &value);
-    QString factorToPercent(const QString &value);
-    QString percentToByte(const QString &value);
-    QString percentToFactor(const QString &value);
+    void startEdit(edits::Mode mode);
+    bool applyEditAnswer(QTreeWidgetItem &row, const edits::Answer &answer, QString &error);
     void locateAvisynthPlugins();
 
     // Output profiles (profiles/).
@@ -334,7 +337,12 @@ private:
     QElapsedTimer lingerClock;       // since the statistics line of the current run
     int lingerGraceMs = 30000;       // how long an encoder may stay after it
 
+    // The edits (settings/mainwindow_edits.cpp).
+    QString editHelperProgram; // absolute path of tiroMsg
+    EditHelperRun editRun{editProcess};
+
     friend class MainWindowTest;
+    friend class EditTest;
     friend class AddingTest;
     friend class FileListTest;
     friend class BatchRunTest;
