@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -79,6 +80,12 @@ bool parseArguments(const QStringList &args, Request &request, QString &error)
     }
     request = r;
     return true;
+}
+
+void dropStaleWatermark(Request &request)
+{
+    if (!request.watermark.text.isEmpty() && QFileInfo(request.watermarkImagePath).size() <= 0)
+        request.watermark = Watermark();
 }
 
 QString formatAnswer(const Answer &a)

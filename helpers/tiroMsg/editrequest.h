@@ -55,6 +55,11 @@ struct Request
 // Returns false with `error` set when the command line has another shape.
 bool parseArguments(const QStringList &args, Request &request, QString &error);
 
+// The program keeps the last watermark text even after an edit without one; the
+// watermark picture is the truth: without it (missing or empty) the text is
+// dropped, so a removed watermark does not come back.
+void dropStaleWatermark(Request &request);
+
 // What OK answers.
 struct Answer
 {

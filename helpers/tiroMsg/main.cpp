@@ -53,6 +53,7 @@ int main(int argc, char **argv)
         return report(QStringLiteral("no standard error to answer on"), 2);
     if (!tiromsg::parseArguments(args, request, error))
         return report(error, 2);
+    tiromsg::dropStaleWatermark(request);
 
     // Tests make real edits without a person: the answer is given, no window shows.
     const QByteArray given = qgetenv("ZAVIZOV_EDIT_ANSWER");

@@ -163,6 +163,21 @@ private slots:
         QCOMPARE(watermarkOfAnswer(formatAnswer(a)).text, text);
     }
 
+    void removedWatermarkStaysRemoved()
+    {
+        const QString png = dir.filePath("stale.png");
+        Request r;
+        QString error;
+        QVERIFY(parseArguments(commandLine("0", png, "-watermark text=Old"), r, error));
+        QFile::remove(png);
+        dropStaleWatermark(r);
+        QVERIFY(r.watermark.text.isEmpty());
+        QVERIFY(parseArguments(commandLine("0", png, "-watermark text=Kept"), r, error));
+        QImage(4, 4, QImage::Format_ARGB32).save(png);
+        dropStaleWatermark(r);
+        QCOMPARE(r.watermark.text, QString("Kept"));
+    }
+
     void drawsTheWatermarkInItsCorner()
     {
         Watermark w;
