@@ -5,6 +5,7 @@
 #include "platform/fakesystemshutdown.h"
 #include "platform/linuxprocessgroupcontrol.h"
 #include "queue/conversionjob.h"
+#include "tests/support/toolrun.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -15,27 +16,6 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
-
-namespace {
-
-QByteArray run(const QString &program, const QStringList &args)
-{
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(120000))
-        process.kill();
-    process.waitForFinished();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
-               ? process.readAllStandardOutput()
-               : QByteArray("failed");
-}
-
-int luma(QRgb c)
-{
-    return qGray(c);
-}
-
-} // namespace
 
 class EditConvertTest final : public QObject
 {
@@ -63,7 +43,7 @@ private slots:
         QVERIFY(QDir().mkpath(clips) && QDir().mkpath(out));
         // Grey with a red border of 16 pixels that the crop removes.
         const QString clip = clips + "/framed.avi";
-        QVERIFY(run("ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+        QVERIFY(runTool("ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
                                "color=c=0x808080:s=320x240:r=25:d=4,drawbox=x=0:y=0:w=320:h=240:color=red:t=16",
                                "-f", "lavfi", "-i", "sine=f=440:sample_rate=44100:duration=4", "-ac", "2",
                                "-shortest", "-c:v", "mpeg4", "-q:v", "2", "-c:a", "libmp3lame", clip})
@@ -111,7 +91,7 @@ private slots:
         QVERIFY2(row->data(StatusColumn, StatusWordRole).toString() == "finished",
                  qPrintable(after.right(3000)));
 
-        const QByteArray facts = run("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+        const QByteArray facts = runTool("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
                                                  "stream=width,height:format=duration", "-of",
                                                  "default=nw=1:nk=1", output});
         QVERIFY2(facts != "failed", qPrintable(output));
@@ -121,7 +101,7 @@ private slots:
         QVERIFY2(seconds >= 2.95 && seconds <= 3.0 + 1.0 / 21 + 0.06, facts.constData());
 
         const QString still = scratch.filePath("still.png");
-        QVERIFY(run("ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-y", "-ss", "1.5", "-i", output,
+        QVERIFY(runTool("ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-y", "-ss", "1.5", "-i", output,
                                "-frames:v", "1", still})
                 != "failed");
         const QImage frame(still);
@@ -134,12 +114,12 @@ private slots:
             QVERIFY2(!(qRed(c) > 150 && qGreen(c) < 90), qPrintable(QString::number(c, 16)));
         }
         // Brighter than the source grey (luma about 128) away from the watermark.
-        QVERIFY2(luma(frame.pixel(w / 2, h / 6)) > 155, qPrintable(QString::number(luma(frame.pixel(w / 2, h / 6)))));
+        QVERIFY2(qGray(frame.pixel(w / 2, h / 6)) > 155, qPrintable(QString::number(qGray(frame.pixel(w / 2, h / 6)))));
         // The black watermark in the middle.
         int dark = 0;
         for (int y = h / 3; y < 2 * h / 3; ++y)
             for (int x = w / 4; x < 3 * w / 4; ++x)
-                dark += luma(frame.pixel(x, y)) < 60;
+                dark += qGray(frame.pixel(x, y)) < 60;
         QVERIFY2(dark > w * h / 100, qPrintable(QString::number(dark)));
     }
 };
