@@ -2,7 +2,7 @@
 // its arguments and writes a given answer): the lock of the controls, the answer
 // applied to the row that launched the edit, and every way an edit can fail.
 #include "app/mainwindow.h"
-#include "queue/conversionjob.h"
+#include "rows/conversionjob.h"
 #include "settings/avisynthscript.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // helper and apply its answer to that row (the window's slice of the edits).
 #include "app/mainwindow.h"
 
-#include "queue/clocktext.h"
-#include "queue/jobrow.h"
+#include "rows/clocktext.h"
+#include "rows/jobrow.h"
 #include "settings/avisynthscript.h"
 #include "settings/editanswer.h"
 #include "ui_mainwindow.h"
