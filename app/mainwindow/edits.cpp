@@ -2,6 +2,7 @@
 // helper and apply its answer to that row (the window's slice of the edits).
 #include "app/mainwindow.h"
 
+#include "app/windowmessage.h"
 #include "rows/clocktext.h"
 #include "rows/jobrow.h"
 #include "settings/avisynthscript.h"
@@ -9,7 +10,6 @@
 #include "ui_mainwindow.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QTreeWidget>
 
 namespace {
@@ -22,15 +22,6 @@ QTreeWidgetItem *rowWithScript(QTreeWidget &tree, const QString &scriptPath)
             return row;
     }
     return nullptr;
-}
-
-void showEditMessage(const QString &text)
-{
-    auto *box = new QMessageBox;
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    box->setText(text);
-    box->show();
 }
 
 } // namespace
@@ -82,7 +73,7 @@ void MainWindow::startEdit(edits::Mode mode)
             tr("This file cannot be edited: the path \"%1\" holds a line break or three double quotes.")
                 .arg(unsafe);
         appendToLog(message);
-        showEditMessage(message);
+        showWindowMessage(message);
         return;
     }
 
