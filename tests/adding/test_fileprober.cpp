@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -216,6 +217,35 @@ private slots:
     }
 
     void anEmptyListFinishes() { QVERIFY(probeAll({})); }
+
+    // The encoder helper itself: each block of one run is what "-i" alone writes
+    // for that file, a damaged or missing file included.
+    void theHelpersBlocksAreItsSingleDescriptions()
+    {
+        const QString helper = QStringLiteral(ZV_PROGRAM_DIR "/zumo-08");
+        const QString clip = scratch.filePath("real.avi");
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                "testsrc=size=160x120:rate=25:duration=1", "-f", "lavfi", "-i",
+                                "sine=duration=1", "-c:v", "mpeg4", "-c:a", "libmp3lame",
+                                "-shortest", clip});
+        QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+        const QStringList paths{clip, file("damaged.mp4", QByteArray(4096, 'x')),
+                                scratch.filePath("missing.mkv"), clip};
+        prober->setEncoderProgram(helper);
+        QVERIFY(probeAll(paths));
+        const QList<Report> seen = probed();
+        QCOMPARE(seen.size(), paths.size());
+        for (int i = 0; i < paths.size(); ++i) {
+            QProcess alone;
+            alone.start(helper, {"-i", paths.at(i)});
+            QVERIFY(alone.waitForFinished(30000));
+            QVERIFY(seen.at(i).answered);
+            QCOMPARE(seen.at(i).description, alone.readAllStandardError());
+        }
+        QVERIFY(seen.at(0).description.contains("Duration:"));
+        QVERIFY(!seen.at(1).description.contains("Duration:"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFileProber)
