@@ -76,9 +76,6 @@ public slots:
     // A message from a second start of the program: brings this window to the front.
     void receiveMessage(const QString &message);
 
-signals:
-    void setMove();
-
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -131,7 +128,6 @@ private slots:
     void on_ConvertePushButton_clicked();
     void slotTimer();
     void on_StopConvertePushButton_clicked();
-    void pauseCommand();
     void on_PausePushButton_clicked();
     void on_PauseContinue_clicked();
     void on_browsePushButton_clicked();
@@ -152,7 +148,6 @@ private slots:
     void on_editVideo_clicked();
     void on_editVideo_Trim_clicked();
     void on_editVideo_Effect_clicked();
-    void output();
 
     // Output profiles (app/mainwindow/profiles.cpp).
     void on_ProfileDevice_activated(QString category);
@@ -205,7 +200,6 @@ private:
     int totalCheckedSeconds();
     void probeInputFile(const QString &path);
     void addProbedFile();
-    QString secondsToClock(int seconds);
     QStringList collectItemInfo();
     // The batch (app/mainwindow/batch.cpp).
     QString encoderProgramPath() const;
@@ -226,14 +220,7 @@ private:
     SettingsSnapshot currentSettings() const;
     void buildItemArguments(int row);
     void writeDefaultScript(QTreeWidgetItem &row, const QString &sourcePath);
-    QStringList videoCodecArguments();
-    QString audioCodecName();
     void updateProfileSummary();
-    void setEditControlsEnabled(bool enable);
-    QString byteToPercent(const QString &value);
-    QString factorToPercent(const QString &value);
-    QString percentToByte(const QString &value);
-    QString percentToFactor(const QString &value);
     void locateAvisynthPlugins();
 
     // Output profiles (app/mainwindow/profiles.cpp).
@@ -282,11 +269,8 @@ private:
     Ui::MainWindow *ui;
     QCheckBox *headerCheckBox = nullptr;
     QTimer updateCheckTimer;
-    bool updateCheckEnabled = false;
     QTimer shutdownTimer;
     GroupLeaderProcess encoderProcess;
-    QProcess suspendProcess;
-    QProcess editProcess;
     QString encoderPid;
     int encoderMode = 0;
     int batchTotalSeconds = 0;

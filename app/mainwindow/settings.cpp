@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString autoText = QStringLiteral("Auto");
-
 // The current row with the slot's settings index recorded in it; nullptr when the
 // list has no current row.
 QTreeWidgetItem *rowWithIndex(const QTreeWidget &list, ComboIndexElement element, int index)
@@ -56,7 +54,7 @@ void MainWindow::on_Vcodec_activated(int index)
         return;
     const QString text = ui->Vcodec->currentText();
     if (codectables::videoCodecForcesFourThree(text)) {
-        ui->Vaspect->setCurrentIndex(1);
+        ui->Vaspect->setCurrentIndex(codectables::fourThreeAspectIndex);
         on_Vaspect_activated(ui->Vaspect->currentText());
     }
     QTreeWidgetItem *row = rowWithIndex(*ui->treeWidget, VcodecIndex, index);
@@ -78,7 +76,7 @@ void MainWindow::on_VSize_activated(int index)
     const QString text = ui->VSize->currentText();
     const QString size = rowtargets::frameSize(text, original(*row, SourceFrameSizeRole));
     QStringList args = argumentsOf(*row);
-    argumentedits::setOption(args, QStringLiteral("-s"), size, text != autoText);
+    argumentedits::setOption(args, QStringLiteral("-s"), size, !rowtargets::isAuto(text));
     setArguments(*row, args);
     setOriginal(*row, TargetSizeRole, size);
     updateProfileSummary();
@@ -179,7 +177,6 @@ void MainWindow::on_SettingButton_clicked() {}
 void MainWindow::on_editVideo_clicked() {}
 void MainWindow::on_editVideo_Trim_clicked() {}
 void MainWindow::on_editVideo_Effect_clicked() {}
-void MainWindow::output() {}
 // The six labels under the profile lists show the current row's target values.
 void MainWindow::updateProfileSummary()
 {
@@ -202,25 +199,4 @@ void MainWindow::updateProfileSummary()
     ui->lab_VideoCodec->setText(original(*row, TargetVideoCodecRole));
     ui->lab_VideoSize->setText(original(*row, TargetSizeRole));
     ui->lab_VodecBitrate->setText(original(*row, TargetVideoBitrateRole) + QStringLiteral("kbps"));
-}
-void MainWindow::setEditControlsEnabled(bool) {}
-
-QString MainWindow::byteToPercent(const QString &value)
-{
-    return value;
-}
-
-QString MainWindow::factorToPercent(const QString &value)
-{
-    return value;
-}
-
-QString MainWindow::percentToByte(const QString &value)
-{
-    return value;
-}
-
-QString MainWindow::percentToFactor(const QString &value)
-{
-    return value;
 }
