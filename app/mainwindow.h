@@ -277,6 +277,7 @@ private:
     Ui::MainWindow *ui;
     QCheckBox *headerCheckBox = nullptr;
     QTimer updateCheckTimer;
+    bool updateCheckEnabled = false;
     QTimer shutdownTimer;
     GroupLeaderProcess encoderProcess;
     QString encoderPid;
