@@ -88,9 +88,6 @@ public slots:
     // A message from a second start of the program: brings this window to the front.
     void receiveMessage(const QString &message);
 
-signals:
-    void setMove();
-
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -143,7 +140,6 @@ private slots:
     void on_ConvertePushButton_clicked();
     void slotTimer();
     void on_StopConvertePushButton_clicked();
-    void pauseCommand();
     void on_PausePushButton_clicked();
     void on_PauseContinue_clicked();
     void on_browsePushButton_clicked();
@@ -219,7 +215,6 @@ private:
     int totalCheckedSeconds();
     void probeInputFile(const QString &path);
     void addProbedFile();
-    QString secondsToClock(int seconds);
     QStringList collectItemInfo();
     // The batch (app/mainwindow/batch.cpp).
     QString encoderProgramPath() const;
@@ -240,8 +235,6 @@ private:
     SettingsSnapshot currentSettings() const;
     void buildItemArguments(int row);
     void writeDefaultScript(QTreeWidgetItem &row, const QString &sourcePath);
-    QStringList videoCodecArguments();
-    QString audioCodecName();
     void updateProfileSummary();
     void locateAvisynthPlugins();
     // Edits (app/mainwindow/edits.cpp).
@@ -298,8 +291,6 @@ private:
     bool updateCheckEnabled = false;
     QTimer shutdownTimer;
     GroupLeaderProcess encoderProcess;
-    QProcess suspendProcess;
-    QProcess editProcess;
     QString encoderPid;
     int encoderMode = 0;
     int batchTotalSeconds = 0;
@@ -352,6 +343,7 @@ private:
 
     // The edits (app/mainwindow/edits.cpp).
     QString editHelperProgram; // absolute path of tiroMsg
+    QProcess editProcess;      // the edit helper, reused from edit to edit
     EditHelperRun editRun{editProcess};
 
     friend class MainWindowTest;

@@ -3,7 +3,6 @@
 #include "app/mainwindow.h"
 
 #include "rows/conversionjob.h"
-#include "settings/codectables.h"
 #include "settings/encoderarguments.h"
 #include "ui_mainwindow.h"
 
@@ -45,16 +44,6 @@ SettingsSnapshot MainWindow::currentSettings() const
     s.abitrate = stateOf(ui->ABitrate);
     s.achannels = stateOf(ui->AChannels);
     return s;
-}
-
-QStringList MainWindow::videoCodecArguments()
-{
-    return codectables::videoCodecArguments(ui->Vcodec->currentText());
-}
-
-QString MainWindow::audioCodecName()
-{
-    return codectables::audioCodecName(ui->Acodec->currentText());
 }
 
 void MainWindow::buildItemArguments(int row)

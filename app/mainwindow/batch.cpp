@@ -504,13 +504,6 @@ void MainWindow::showBatchProgress(int secondsIntoRow)
 
 // ---- Pausing and resuming --------------------------------------------------------
 
-void MainWindow::pauseCommand()
-{
-    // The encoder's id comes from its own process object; a listing is not read.
-    suspendProcess.readAllStandardOutput();
-    suspendProcess.readAllStandardError();
-}
-
 void MainWindow::on_PausePushButton_clicked()
 {
     if (!encoderPid.isEmpty()) {

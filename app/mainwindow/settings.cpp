@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString autoText = QStringLiteral("Auto");
-
 // The current row with the slot's settings index recorded in it; nullptr when the
 // list has no current row.
 QTreeWidgetItem *rowWithIndex(const QTreeWidget &list, ComboIndexElement element, int index)
@@ -56,7 +54,7 @@ void MainWindow::on_Vcodec_activated(int index)
         return;
     const QString text = ui->Vcodec->currentText();
     if (codectables::videoCodecForcesFourThree(text)) {
-        ui->Vaspect->setCurrentIndex(1);
+        ui->Vaspect->setCurrentIndex(codectables::fourThreeAspectIndex);
         on_Vaspect_activated(ui->Vaspect->currentText());
     }
     QTreeWidgetItem *row = rowWithIndex(*ui->treeWidget, VcodecIndex, index);
@@ -78,7 +76,7 @@ void MainWindow::on_VSize_activated(int index)
     const QString text = ui->VSize->currentText();
     const QString size = rowtargets::frameSize(text, original(*row, SourceFrameSizeRole));
     QStringList args = argumentsOf(*row);
-    argumentedits::setOption(args, QStringLiteral("-s"), size, text != autoText);
+    argumentedits::setOption(args, QStringLiteral("-s"), size, !rowtargets::isAuto(text));
     setArguments(*row, args);
     setOriginal(*row, TargetSizeRole, size);
     updateProfileSummary();
