@@ -14,7 +14,7 @@
 #include "app/about.h"
 #include "app/errfiledialog.h"
 #include "app/openprogress.h"
-#include "app/settingdialog.h"
+#include "settings/settingdialog.h"
 #include "app/videoinfo.h"
 #include "platform/groupleaderprocess.h"
 #include "platform/shellservices.h"
