@@ -4,6 +4,7 @@
 #include "player/engine/player_globals.h"
 #include "player/engine/player_state.h"
 #include "profiles/catalogue.h"
+#include "profiles/profile_combos.h"
 #include "profiles/rowtargets.h"
 #include "queue/addingfiles.h"
 #include "queue/jobrow.h"
@@ -31,14 +32,6 @@ QTreeWidgetItem *rowWithIndex(const QTreeWidget &list, ComboIndexElement element
     indexes[element] = QString::number(index, 10);
     row->setData(NameColumn, ComboIndexesRole, indexes);
     return row;
-}
-
-QStringList itemTexts(const QComboBox *box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
 }
 
 QStringList argumentsOf(const QTreeWidgetItem &row)
@@ -278,7 +271,7 @@ void MainWindow::on_SettingButton_clicked()
     // A size or bit rate is replayed by the text the dialog showed.
     const auto chooseText = [&](QComboBox *box, const QString &shown, const char *option,
                                 TypedValue rule) {
-        const TextChoice choice = chooseByText(itemTexts(box), shown,
+        const TextChoice choice = chooseByText(profiles::itemTexts(box), shown,
                                                optionValue(argsBefore, QLatin1String(option)), rule);
         if (choice.kind == TextChoice::Append) {
             box->addItem(choice.text);
@@ -341,8 +334,8 @@ void MainWindow::on_SettingButton_clicked()
     }
     // A typed item stays with the row, for its next selection and binding.
     if (typedItemAdded) {
-        row->setData(NameColumn, VSizeItemsRole, itemTexts(ui->VSize));
-        row->setData(NameColumn, VBitrateItemsRole, itemTexts(ui->VBitrate));
+        row->setData(NameColumn, VSizeItemsRole, profiles::itemTexts(ui->VSize));
+        row->setData(NameColumn, VBitrateItemsRole, profiles::itemTexts(ui->VBitrate));
     }
 
     const QString script = row->data(NameColumn, EditListRole).toStringList().value(EditScriptPath);

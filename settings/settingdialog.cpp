@@ -12,17 +12,7 @@
 #include <QTreeWidgetItem>
 
 namespace {
-
 const char skinPicture[] = "skins/default/settingsback.png";
-
-QStringList itemTexts(const QComboBox *box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
-}
-
 } // namespace
 
 using settingdialogrules::storedIndex;
@@ -63,9 +53,9 @@ void settingDialog::loadFromItem(QTreeWidgetItem *item)
 
     // Sizes and bit rates typed for this row stand after the profile's own items.
     ui->VSize->addItems(settingdialogrules::missingItems(
-        itemTexts(ui->VSize), item->data(NameColumn, VSizeItemsRole).toStringList()));
+        profiles::itemTexts(ui->VSize), item->data(NameColumn, VSizeItemsRole).toStringList()));
     ui->VBitrate->addItems(settingdialogrules::missingItems(
-        itemTexts(ui->VBitrate), item->data(NameColumn, VBitrateItemsRole).toStringList()));
+        profiles::itemTexts(ui->VBitrate), item->data(NameColumn, VBitrateItemsRole).toStringList()));
 
     struct Restore
     {
