@@ -4,7 +4,7 @@
 
 #include "profiles/catalogue.h"
 #include "profiles/profile_loader.h"
-#include "settings/settingdialog.h"
+#include "app/settingdialog.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
-#include "settings/settingdialog.h"
+#include "app/settingdialog.h"
 
 #include "app/skinstyles.h"
 #include "app/windowskin.h"
 #include "profiles/catalogue.h"
 #include "profiles/profile_combos.h"
-#include "queue/jobrow.h"
+#include "rows/jobrow.h"
 #include "settings/codectables.h"
 #include "settings/settingdialog_rules.h"
 #include "ui_settingdialog.h"
