@@ -27,6 +27,7 @@
 
 class QCheckBox;
 class maxDriverDialog;
+class preferenceDialog;
 class QMenu;
 class QTreeWidgetItem;
 namespace Ui {
@@ -71,6 +72,12 @@ public:
     void setCountdownRunner(std::function<int(openProgress &)> run);
     void setDiskFullNoticeRunner(std::function<void(maxDriverDialog &)> run);
     void setOutputFolderChooser(std::function<QString()> choose);
+
+    // The modal run of the preferences (returns the dialog's result) can be
+    // replaced (tests); the program folder, where the update check keeps its
+    // settings and the updater stands, can be moved (tests).
+    void setPreferencesRunner(std::function<int(preferenceDialog &)> run);
+    void setProgramFolder(const QString &folder);
 
 public slots:
     // A message from a second start of the program: brings this window to the front.
@@ -190,6 +197,7 @@ private:
     void buildSystemMenu();
     void buildSnapshotMenu();
     bool askExitConfirmation();
+    QString programFolder() const;
 
     // File list and adding (app/mainwindow/queue.cpp).
     enum class AddSource { OpenDialog, Drop };
@@ -312,6 +320,8 @@ private:
     std::unique_ptr<UrlOpener> ownUrlOpener;
     std::unique_ptr<DetachedStarter> ownDetachedStarter;
     std::function<bool()> exitQuestion;
+    std::function<int(preferenceDialog &)> preferencesRunner;
+    QString programFolderOverride;
 
     // Adding files.
     QString encoderProgram; // absolute path of zumo-08

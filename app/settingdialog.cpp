@@ -1,7 +1,6 @@
 #include "app/settingdialog.h"
 
 #include "app/skinstyles.h"
-#include "app/windowskin.h"
 #include "profiles/catalogue.h"
 #include "profiles/profile_combos.h"
 #include "rows/jobrow.h"
@@ -18,16 +17,15 @@ const char skinPicture[] = "skins/default/settingsback.png";
 using settingdialogrules::storedIndex;
 
 settingDialog::settingDialog(QWidget *parent)
-    : QDialog(parent)
+    : SkinnedDialog(WindowKind::Settings, QLatin1String(skinPicture), parent)
     , ui(new Ui::settingDialog)
 {
     ui->setupUi(this);
     for (QComboBox *box : findChildren<QComboBox *>())
         box->setStyleSheet(comboSkinStyleSheet());
     setWindowTitle(tr("Settings"));
-    setWindowFlags(Qt::FramelessWindowHint);
     ui->buttonBoxOKCANCEL->hide();
-    applyWindowSkin(this, skinPicture, true);
+    finishSkinnedForm();
     fillDeviceList();
 }
 
@@ -101,22 +99,7 @@ void settingDialog::done(int result)
 {
     if (result != QDialog::Accepted && boundItem)
         boundItem->setData(NameColumn, ComboIndexesRole, indexesBeforeBinding);
-    QDialog::done(result);
-}
-
-void settingDialog::mousePressEvent(QMouseEvent *event)
-{
-    rememberDragOrigin(dragOrigin, event);
-}
-
-void settingDialog::mouseMoveEvent(QMouseEvent *event)
-{
-    dragWindow(this, WindowKind::Settings, dragOrigin, event);
-}
-
-void settingDialog::paintEvent(QPaintEvent *)
-{
-    applyWindowSkin(this, skinPicture, true);
+    SkinnedDialog::done(result);
 }
 
 void settingDialog::on_pushButtonCancel_clicked()

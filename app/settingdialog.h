@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDialog>
-#include <QPoint>
+#include "app/skinneddialog.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -16,7 +16,7 @@ class settingDialog;
 // indices into the row's arguments when the dialog is accepted. A rejected
 // dialog (Cancel, the close button, Escape) gives the row back the indices it
 // had before it was bound.
-class settingDialog : public QDialog
+class settingDialog : public SkinnedDialog
 {
     Q_OBJECT
 
@@ -35,11 +35,6 @@ public:
 
 public slots:
     void done(int result) override;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private slots:
     void on_pushButtonCancel_clicked();
@@ -67,7 +62,6 @@ private:
     QString profileXmlFile;
     int videoEntryIndex = 0;
     int audioEntryIndex = 0;
-    QPoint dragOrigin;
     Ui::settingDialog *ui;
     QVariant indexesBeforeBinding; // the bound row's indices as they were before binding
 };
