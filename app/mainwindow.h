@@ -23,6 +23,8 @@
 #include "queue/encoderprogress.h"
 #include "rows/proberecord.h"
 #include "settings/avisynthscript.h"
+#include "settings/editanswer.h"
+#include "settings/edithelperrun.h"
 #include "settings/settingssnapshot.h"
 
 class QCheckBox;
@@ -78,6 +80,9 @@ public:
     // settings and the updater stands, can be moved (tests).
     void setPreferencesRunner(std::function<int(preferenceDialog &)> run);
     void setProgramFolder(const QString &folder);
+
+    // The edits (app/mainwindow/edits.cpp): the edit helper's path can be replaced (tests).
+    void setEditHelperProgram(const QString &path);
 
 public slots:
     // A message from a second start of the program: brings this window to the front.
@@ -156,6 +161,7 @@ private slots:
     void on_ABitrate_activated(int index);
     void on_AChannels_activated(int index);
     void on_SettingButton_clicked();
+    // Edits (app/mainwindow/edits.cpp).
     void on_editVideo_clicked();
     void on_editVideo_Trim_clicked();
     void on_editVideo_Effect_clicked();
@@ -237,12 +243,11 @@ private:
     QStringList videoCodecArguments();
     QString audioCodecName();
     void updateProfileSummary();
-    void setEditControlsEnabled(bool enable);
-    QString byteToPercent(const QString &value);
-    QString factorToPercent(const QString &value);
-    QString percentToByte(const QString &value);
-    QString percentToFactor(const QString &value);
     void locateAvisynthPlugins();
+    // Edits (app/mainwindow/edits.cpp).
+    void setEditControlsEnabled(bool enable);
+    void startEdit(edits::Mode mode);
+    bool applyEditAnswer(QTreeWidgetItem &row, const edits::Answer &answer, QString &error);
 
     // Output profiles (app/mainwindow/profiles.cpp).
     void fillProfileCategories();
@@ -345,7 +350,12 @@ private:
     QElapsedTimer lingerClock;       // since the statistics line of the current run
     int lingerGraceMs = 30000;       // how long an encoder may stay after it
 
+    // The edits (app/mainwindow/edits.cpp).
+    QString editHelperProgram; // absolute path of tiroMsg
+    EditHelperRun editRun{editProcess};
+
     friend class MainWindowTest;
+    friend class EditTest;
     friend class AddingTest;
     friend class FileListTest;
     friend class BatchRunTest;
