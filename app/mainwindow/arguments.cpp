@@ -2,6 +2,7 @@
 // row's default script.
 #include "app/mainwindow.h"
 
+#include "profiles/profile_combos.h"
 #include "rows/conversionjob.h"
 #include "settings/encoderarguments.h"
 #include "ui_mainwindow.h"
@@ -16,9 +17,7 @@ ComboState stateOf(const QComboBox *box)
     ComboState state;
     state.index = box->currentIndex();
     state.text = box->currentText();
-    state.items.reserve(box->count());
-    for (int i = 0; i < box->count(); ++i)
-        state.items << box->itemText(i);
+    state.items = profiles::itemTexts(box);
     return state;
 }
 
