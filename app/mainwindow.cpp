@@ -68,10 +68,6 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
     ui->ProfileDetails->setStyleSheet(comboSkinStyleSheet());
     ui->frameBackPic->raise();
 
-    ui->textEdit->hide();
-    ui->pushButton_2->hide();
-    ui->MoveDownButton->hide();
-    ui->MoveUpButton->hide();
     dragOrigin = QPoint(0, 0);
     createDefaultFolders();
     buildSystemMenu();
@@ -84,13 +80,6 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
     hasVideo = true;
     hasAudio = true;
     setConvertControlsEnabled(false);
-    ui->editVideo->setEnabled(false);
-    ui->editVideo_Trim->setEnabled(false);
-    ui->editVideo_Effect->setEnabled(false);
-    ui->frameBackPic->setEnabled(false);
-    ui->frameBackPic->show();
-    ui->StopConvertePushButton->setEnabled(false);
-    ui->PausePushButton->setEnabled(false);
 
     {
         QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);
@@ -105,23 +94,8 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
     }
     showDeviceImage(0);
 
-    ui->DelFile->hide();
-    ui->CleanFile->hide();
-    ui->menuBar->hide();
-    ui->pushButton_3->hide();
-    ui->mainToolBar->hide();
-    ui->toolButton->hide();
-    ui->PauseContinue->hide();
-    ui->MovieWidget->hide();
-    ui->widgetTryMovie->setEnabled(false);
-    ui->labelTime->setText(QStringLiteral("00:00:00 / 00:00:00"));
-    ui->labelFileName->setText(QString());
     keepPlayerAtEnd = false;
     applyWindowSkin(this, QLatin1String(backgroundPicture), false);
-    ui->StopButton->setEnabled(false);
-    ui->captureButton->setEnabled(false);
-    ui->unMuteButton->hide();
-    ui->PauseButton->hide();
     buildSnapshotMenu();
 
     updateCheckTimer.stop();
@@ -144,7 +118,6 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
                                     settingsfile::defaultOpenFolder())
                              .toString();
     }
-    connect(this, &MainWindow::setMove, this, &MainWindow::item_selectChanged);
 }
 
 MainWindow::~MainWindow()
@@ -251,7 +224,6 @@ bool MainWindow::removeDirectoryTree(const QString &folder)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     removeScriptFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/tmp"));
-    editProcess.kill();
     const bool previewUsed = previewRanOrRuns();
     if (ui->StopConvertePushButton->isEnabled())
         on_StopConvertePushButton_clicked();

@@ -94,7 +94,6 @@ public slots:
     void receiveMessage(const QString &message);
 
 signals:
-    void setMove();
     // An adding operation has ended (after its add-result dialog).
     void filesAdded();
 
@@ -227,7 +226,6 @@ private:
     int totalCheckedSeconds();
     void readProbedFile(const QString &path, const QByteArray &description, bool answered);
     void addProbedFile();
-    QString secondsToClock(int seconds);
     QStringList collectItemInfo();
     // The batch (app/mainwindow/batch.cpp).
     QString encoderProgramPath() const;
@@ -248,8 +246,6 @@ private:
     SettingsSnapshot currentSettings() const;
     void buildItemArguments(int row);
     void writeDefaultScript(QTreeWidgetItem &row, const QString &sourcePath);
-    QStringList videoCodecArguments();
-    QString audioCodecName();
     void updateProfileSummary();
     void locateAvisynthPlugins();
     // Edits (app/mainwindow/edits.cpp).
@@ -304,7 +300,6 @@ private:
     QTimer updateCheckTimer;
     bool updateCheckEnabled = false;
     QTimer shutdownTimer;
-    QProcess editProcess;
     // The record of the file being added; also carries the current format label.
     ProbeRecord probe;
     bool hasVideo = true;
@@ -361,6 +356,7 @@ private:
 
     // The edits (app/mainwindow/edits.cpp).
     QString editHelperProgram; // absolute path of tiroMsg
+    QProcess editProcess;      // the edit helper, reused from edit to edit
     EditHelperRun editRun{editProcess};
 
     friend class MainWindowTest;

@@ -1,19 +1,32 @@
 #include "app/settingdialog.h"
 
-#include "app/windowskin.h"
+#include "app/skinstyles.h"
+#include "profiles/catalogue.h"
+#include "profiles/profile_combos.h"
+#include "rows/jobrow.h"
+#include "settings/codectables.h"
+#include "settings/settingdialog_rules.h"
 #include "ui_settingdialog.h"
+
+#include <QTreeWidgetItem>
 
 namespace {
 const char skinPicture[] = "skins/default/settingsback.png";
-}
+} // namespace
+
+using settingdialogrules::storedIndex;
 
 settingDialog::settingDialog(QWidget *parent)
-    : QDialog(parent)
+    : SkinnedDialog(WindowKind::Settings, QLatin1String(skinPicture), parent)
     , ui(new Ui::settingDialog)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint);
-    applyWindowSkin(this, skinPicture, true);
+    for (QComboBox *box : findChildren<QComboBox *>())
+        box->setStyleSheet(comboSkinStyleSheet());
+    setWindowTitle(tr("Settings"));
+    ui->buttonBoxOKCANCEL->hide();
+    finishSkinnedForm();
+    fillDeviceList();
 }
 
 settingDialog::~settingDialog()
@@ -21,17 +34,209 @@ settingDialog::~settingDialog()
     delete ui;
 }
 
-void settingDialog::mousePressEvent(QMouseEvent *event)
+void settingDialog::loadFromItem(QTreeWidgetItem *item)
 {
-    rememberDragOrigin(dragOrigin, event);
+    boundItem = item;
+    indexesBeforeBinding = item ? item->data(NameColumn, ComboIndexesRole) : QVariant();
+    if (!item)
+        return;
+    // The category and format steps overwrite the row's indices with profile defaults.
+    const QStringList stored = indexesBeforeBinding.toStringList();
+
+    ui->ProfileDevice->setCurrentIndex(storedIndex(stored, ProfileDeviceIndex));
+    on_ProfileDevice_activated(ui->ProfileDevice->currentText());
+    const int format = storedIndex(stored, ProfileDetailsIndex);
+    ui->ProfileDetails->setCurrentIndex(format);
+    on_ProfileDetails_activated(format);
+
+    // Sizes and bit rates typed for this row stand after the profile's own items.
+    ui->VSize->addItems(settingdialogrules::missingItems(
+        profiles::itemTexts(ui->VSize), item->data(NameColumn, VSizeItemsRole).toStringList()));
+    ui->VBitrate->addItems(settingdialogrules::missingItems(
+        profiles::itemTexts(ui->VBitrate), item->data(NameColumn, VBitrateItemsRole).toStringList()));
+
+    struct Restore
+    {
+        QComboBox *Ui::settingDialog::*box;
+        void (settingDialog::*slot)(int);
+    };
+    static const Restore lists[] = {
+        {&Ui::settingDialog::Vcodec, &settingDialog::on_Vcodec_activated},
+        {&Ui::settingDialog::VSize, &settingDialog::on_VSize_activated},
+        {&Ui::settingDialog::VBitrate, &settingDialog::on_VBitrate_activated},
+        {&Ui::settingDialog::VframeRate, &settingDialog::on_VframeRate_activated},
+        {&Ui::settingDialog::Vaspect, &settingDialog::on_Vaspect_activated},
+        {&Ui::settingDialog::Acodec, &settingDialog::on_Acodec_activated},
+        {&Ui::settingDialog::ASamplerate, &settingDialog::on_ASamplerate_activated},
+        {&Ui::settingDialog::ABitrate, &settingDialog::on_ABitrate_activated},
+        {&Ui::settingDialog::AChannels, &settingDialog::on_AChannels_activated},
+    };
+    for (int i = 0; i < 9; ++i) {
+        // An index past a list's end leaves the list without a current item but
+        // keeps the stored number.
+        const int index = storedIndex(stored, settingdialogrules::settingsOrder[i]);
+        (ui->*lists[i].box)->setCurrentIndex(index);
+        (this->*lists[i].slot)(index);
+    }
 }
 
-void settingDialog::mouseMoveEvent(QMouseEvent *event)
+QTreeWidgetItem *settingDialog::currentItem() const
 {
-    dragWindow(this, WindowKind::Settings, dragOrigin, event);
+    return boundItem;
 }
 
-void settingDialog::paintEvent(QPaintEvent *)
+QString settingDialog::videoSizeText() const
 {
-    applyWindowSkin(this, skinPicture, true);
+    return ui->VSize->currentText();
+}
+
+QString settingDialog::videoBitrateText() const
+{
+    return ui->VBitrate->currentText();
+}
+
+void settingDialog::done(int result)
+{
+    if (result != QDialog::Accepted && boundItem)
+        boundItem->setData(NameColumn, ComboIndexesRole, indexesBeforeBinding);
+    SkinnedDialog::done(result);
+}
+
+void settingDialog::on_pushButtonCancel_clicked()
+{
+    reject();
+}
+
+void settingDialog::on_pushButtonOk_clicked()
+{
+    accept();
+}
+
+void settingDialog::on_closeButton_clicked()
+{
+    close();
+}
+
+void settingDialog::writeIndex(int element, int index)
+{
+    if (!boundItem)
+        return;
+    QStringList indexes = boundItem->data(NameColumn, ComboIndexesRole).toStringList();
+    while (indexes.size() < ComboIndexCount)
+        indexes << QStringLiteral("-1");
+    indexes[element] = QString::number(index, 10);
+    boundItem->setData(NameColumn, ComboIndexesRole, indexes);
+}
+
+void settingDialog::on_AChannels_activated(int index)
+{
+    writeIndex(AChannelsIndex, index);
+}
+
+void settingDialog::on_ABitrate_activated(int index)
+{
+    writeIndex(ABitrateIndex, index);
+}
+
+void settingDialog::on_ASamplerate_activated(int index)
+{
+    writeIndex(ASamplerateIndex, index);
+}
+
+void settingDialog::on_Acodec_activated(int index)
+{
+    writeIndex(AcodecIndex, index);
+}
+
+void settingDialog::on_Vaspect_activated(int index)
+{
+    writeIndex(VaspectIndex, index);
+}
+
+void settingDialog::on_VframeRate_activated(int index)
+{
+    writeIndex(VframeRateIndex, index);
+}
+
+void settingDialog::on_VBitrate_activated(int index)
+{
+    writeIndex(VBitrateIndex, index);
+}
+
+void settingDialog::on_VSize_activated(int index)
+{
+    writeIndex(VSizeIndex, index);
+}
+
+void settingDialog::on_Vcodec_activated(int index)
+{
+    writeIndex(VcodecIndex, index);
+    if (boundItem && codectables::videoCodecForcesFourThree(ui->Vcodec->currentText())) {
+        ui->Vaspect->setCurrentIndex(1);
+        on_Vaspect_activated(1);
+    }
+}
+
+// The category step: the chosen category's formats, its first format applied.
+void settingDialog::on_ProfileDevice_activated(const QString &text)
+{
+    if (!boundItem)
+        return;
+    const int category = catalogue::categoryIndex(text);
+    if (category >= 0) {
+        ui->ProfileDetails->clear();
+        ui->ProfileDetails->addItems(catalogue::formatItemTexts(category));
+    }
+    writeIndex(ProfileDeviceIndex, ui->ProfileDevice->currentIndex());
+    on_ProfileDetails_activated(ui->ProfileDetails->currentIndex());
+}
+
+// The format step: the format's profile fills the settings lists, and its
+// defaults become the row's choices.
+void settingDialog::on_ProfileDetails_activated(int index)
+{
+    if (!boundItem)
+        return;
+    const int category = ui->ProfileDevice->currentIndex();
+    const catalogue::Format *format =
+        category >= 0 && index >= 0 && index < 100
+            ? catalogue::findFormat(catalogue::formatKey(category, index))
+            : nullptr;
+    if (format) {
+        profileXmlFile = QString::fromUtf8(format->profileFile);
+        loadProfile(profileXmlFile);
+    }
+
+    ui->Vaspect->clear();
+    const bool video = category != catalogue::audioOnlyCategory;
+    if (video)
+        ui->Vaspect->addItems({QStringLiteral("default"), QStringLiteral("4:3"), QStringLiteral("16:9")});
+    for (QWidget *box : {static_cast<QWidget *>(ui->Vaspect), static_cast<QWidget *>(ui->VBitrate),
+                         static_cast<QWidget *>(ui->Vcodec), static_cast<QWidget *>(ui->VframeRate),
+                         static_cast<QWidget *>(ui->VSize)})
+        box->setEnabled(video);
+
+    writeIndex(ProfileDetailsIndex, ui->ProfileDetails->currentIndex());
+    on_AChannels_activated(ui->AChannels->currentIndex());
+    on_ABitrate_activated(ui->ABitrate->currentIndex());
+    on_ASamplerate_activated(ui->ASamplerate->currentIndex());
+    on_Acodec_activated(ui->Acodec->currentIndex());
+    on_Vaspect_activated(ui->Vaspect->currentIndex());
+    on_VframeRate_activated(ui->VframeRate->currentIndex());
+    on_VBitrate_activated(ui->VBitrate->currentIndex());
+    on_VSize_activated(ui->VSize->currentIndex());
+    on_Vcodec_activated(ui->Vcodec->currentIndex());
+}
+
+void settingDialog::fillDeviceList()
+{
+    ui->ProfileDevice->addItems(catalogue::categoryNames());
+    ui->ProfileDetails->addItems(catalogue::formatItemTexts(catalogue::generalVideoCategory));
+}
+
+void settingDialog::loadProfile(QString fileName)
+{
+    const profiles::ProfileCombos combos{ui->Vcodec,  ui->VSize,       ui->VBitrate, ui->VframeRate,
+                                         ui->Acodec,  ui->ASamplerate, ui->ABitrate, ui->AChannels};
+    profiles::loadProfileInto(fileName, combos, videoEntryIndex, audioEntryIndex);
 }

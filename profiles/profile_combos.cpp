@@ -35,6 +35,14 @@ void applyProfile(const LoadedProfile &profile, const ProfileCombos &combos,
     fill(combos.achannels, profile.achannels);
 }
 
+QStringList itemTexts(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
 void loadProfileInto(const QString &fileName, const ProfileCombos &combos,
                      int &videoEntryIndex, int &audioEntryIndex)
 {

@@ -26,6 +26,9 @@ struct ProfileCombos
 void applyProfile(const LoadedProfile &profile, const ProfileCombos &combos,
                   int &videoEntryIndex, int &audioEntryIndex);
 
+// The item texts of a list, in list order.
+QStringList itemTexts(const QComboBox *combo);
+
 // Loads "profile/NAME" (relative to the working directory) into the lists.
 void loadProfileInto(const QString &fileName, const ProfileCombos &combos,
                      int &videoEntryIndex, int &audioEntryIndex);

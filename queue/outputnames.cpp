@@ -19,11 +19,18 @@ QString withNumber(const QString &name, int number)
     return dot < 0 ? name + digits : name.left(dot) + digits + name.mid(dot);
 }
 
+QString withFormat(const QString &path, const QString &formatLabel)
+{
+    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    return name + QLatin1Char('.') + formatLabel.toLower();
+}
+
 QString forSource(const QString &sourceName, const QString &formatLabel, int rowCount)
 {
-    const int dot = sourceName.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot < 0 ? sourceName + QLatin1Char('.') : sourceName.left(dot + 1);
-    const QString name = stem + formatLabel.toLower();
+    const QString name = withFormat(sourceName, formatLabel);
     return name == sourceName ? withNumber(name, rowCount) : name;
 }
 

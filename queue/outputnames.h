@@ -7,16 +7,22 @@
 
 #include <functional>
 
-// Output file names of files being added.
+// Output file names of the file list's rows.
 namespace outputnames {
+
+// The output file name for a format: the file name of `path` (the part after its
+// last "/") with the part after its last "." replaced by the lower-case format
+// label, or with "." and the label appended when the file name has no ".". Dots
+// in folder names are never taken for a suffix.
+QString withFormat(const QString &path, const QString &formatLabel);
 
 // The name with the decimal number inserted just before its last "." (at the end
 // when it has none): a.mp4, 3 -> a3.mp4.
 QString withNumber(const QString &name, int number);
 
-// The output name of a probed source: its name up to and including the last ".",
-// then the lower-case format label. When that equals the source name (the source
-// already has the target extension), rowCount is inserted before the last ".".
+// The output name of a probed source: withFormat of its name. When that equals
+// the source name (the source already has the target extension), rowCount is
+// inserted before the last ".".
 QString forSource(const QString &sourceName, const QString &formatLabel, int rowCount);
 
 // Keeps output paths unique while files are added: an output never equals the

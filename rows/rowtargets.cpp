@@ -8,7 +8,6 @@
 namespace rowtargets {
 
 namespace {
-const QString autoText = QStringLiteral("Auto");
 
 QString original(const QTreeWidgetItem &row, OriginalColumnRole role)
 {
@@ -21,26 +20,31 @@ void setOriginal(QTreeWidgetItem &row, OriginalColumnRole role, const QString &v
 }
 } // namespace
 
+bool isAuto(const QString &itemText)
+{
+    return itemText == QLatin1String("Auto");
+}
+
 QString frameRate(const QString &frameRateText, const QString &sourceFrameRate)
 {
-    return frameRateText == autoText ? sourceFrameRate
+    return isAuto(frameRateText) ? sourceFrameRate
                                      : sizeestimate::textBefore(frameRateText, QStringLiteral("fps"));
 }
 
 QString frameSize(const QString &sizeText, const QString &sourceFrameSize)
 {
-    return sizeText == autoText ? sourceFrameSize : sizeText;
+    return isAuto(sizeText) ? sourceFrameSize : sizeText;
 }
 
 QString videoBitrate(const QString &bitrateText, const QString &sourceBitrate)
 {
-    return bitrateText == autoText ? sourceBitrate
+    return isAuto(bitrateText) ? sourceBitrate
                                    : sizeestimate::textBefore(bitrateText, QStringLiteral("K"));
 }
 
 QString audioBitrate(const QString &bitrateText)
 {
-    return bitrateText == autoText ? QStringLiteral("64")
+    return isAuto(bitrateText) ? QStringLiteral("64")
                                    : sizeestimate::textBefore(bitrateText, QStringLiteral("K"));
 }
 

@@ -9,6 +9,9 @@ class QTreeWidgetItem;
 // estimate. "Auto" (exact text) stands for the source's own value.
 namespace rowtargets {
 
+// True for the settings lists' "Auto" item.
+bool isAuto(const QString &itemText);
+
 // "25fps" -> "25"; "Auto" -> the source frame rate.
 QString frameRate(const QString &frameRateText, const QString &sourceFrameRate);
 // "640x480" as it stands; "Auto" -> the source frame size.

@@ -175,9 +175,12 @@ QStringList rewriteUserParameters(QStringList lines, const QString &targetSize,
     const int marker = lines.indexOf(QStringLiteral("#User parameters"));
     if (marker < 0 || lines.size() - marker - 1 < 5)
         return lines;
-    const QStringList size = targetSize.split(QLatin1Char('x'));
-    lines[marker + 1] = QStringLiteral("OutputWidth = %1/4*4").arg(size.value(0));
-    lines[marker + 2] = QStringLiteral("OutputHeight = %1/2*2").arg(size.value(1));
+    // A target without a frame size (an audio row) keeps the script's own size.
+    if (targetSize.contains(QLatin1Char('x'))) {
+        const QStringList size = targetSize.split(QLatin1Char('x'));
+        lines[marker + 1] = QStringLiteral("OutputWidth = %1/4*4").arg(size.value(0));
+        lines[marker + 2] = QStringLiteral("OutputHeight = %1/2*2").arg(size.value(1));
+    }
     const QString channels = channelsText == QLatin1String("Mono")     ? QStringLiteral("1")
                              : channelsText == QLatin1String("Stereo") ? QStringLiteral("2")
                              : channelsText == QLatin1String("5.1")    ? QStringLiteral("6")

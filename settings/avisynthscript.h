@@ -53,8 +53,9 @@ QStringList defaultEditList(const QString &sourcePath, const QString &scriptPath
                             const QString &watermarkPath);
 
 // The settings part of a script after the settings dialog: the four lines after
-// "#User parameters" take the target size, the channel count ("Mono" 1, "Stereo" 2,
-// "5.1" 6; another text keeps the line) and the sample rate as an integer.
+// "#User parameters" take the target size ("WxH"; a size without "x" keeps both
+// lines), the channel count ("Mono" 1, "Stereo" 2, "5.1" 6; another text keeps
+// the line) and the sample rate as an integer.
 // Lines without that marker, or with fewer than five lines after it, stay as they are.
 QStringList rewriteUserParameters(QStringList lines, const QString &targetSize,
                                   const QString &channelsText, const QString &sampleRateText);

@@ -1,19 +1,19 @@
 #include "settings/encoderarguments.h"
 
 #include "rows/jobrow.h"
+#include "rows/rowtargets.h"
 #include "settings/codectables.h"
 
 #include <QTreeWidgetItem>
 
 namespace {
 
-const QString autoText = QStringLiteral("Auto");
 const char *const cropOptions[] = {"-cropleft", "-croptop", "-cropright", "-cropbottom"};
 
 QStringList videoOptions(const SettingsSnapshot &s, const ArgumentSources &sources)
 {
     QStringList args;
-    if (s.vsize.text == autoText)
+    if (rowtargets::isAuto(s.vsize.text))
         args << QStringLiteral("-s") << sources.sourceFrameSize;
     else if (!s.vsize.text.isEmpty())
         args << QStringLiteral("-s") << s.vsize.text;
@@ -21,7 +21,7 @@ QStringList videoOptions(const SettingsSnapshot &s, const ArgumentSources &sourc
     if (!s.vbitrate.text.isEmpty())
         args << QStringLiteral("-b") << s.vbitrate.text;
 
-    if (!s.vframeRate.text.isEmpty() && s.vframeRate.text != autoText) {
+    if (!s.vframeRate.text.isEmpty() && !rowtargets::isAuto(s.vframeRate.text)) {
         // "25fps" -> "25": the text without its last three characters.
         const QString &rate = s.vframeRate.text;
         args << QStringLiteral("-r") << (rate.size() >= 3 ? rate.left(rate.size() - 3) : rate);
@@ -103,7 +103,9 @@ BuiltArguments buildEncoderArguments(const SettingsSnapshot &settings, const Arg
     // aspect decided before (the conversion adds "-aspect 4:3" for Xvid runs).
     ComboState aspect = settings.vaspect;
     if (codectables::videoCodecForcesFourThree(settings.vcodec.text)) {
-        aspect.index = aspect.items.size() > 1 ? 1 : -1;
+        aspect.index = aspect.items.size() > codectables::fourThreeAspectIndex
+                           ? codectables::fourThreeAspectIndex
+                           : -1;
         built.aspectIndexAfter = aspect.index;
     }
 

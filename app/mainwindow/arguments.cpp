@@ -2,8 +2,8 @@
 // row's default script.
 #include "app/mainwindow.h"
 
+#include "profiles/profile_combos.h"
 #include "rows/conversionjob.h"
-#include "settings/codectables.h"
 #include "settings/encoderarguments.h"
 #include "ui_mainwindow.h"
 
@@ -17,9 +17,7 @@ ComboState stateOf(const QComboBox *box)
     ComboState state;
     state.index = box->currentIndex();
     state.text = box->currentText();
-    state.items.reserve(box->count());
-    for (int i = 0; i < box->count(); ++i)
-        state.items << box->itemText(i);
+    state.items = profiles::itemTexts(box);
     return state;
 }
 
@@ -45,16 +43,6 @@ SettingsSnapshot MainWindow::currentSettings() const
     s.abitrate = stateOf(ui->ABitrate);
     s.achannels = stateOf(ui->AChannels);
     return s;
-}
-
-QStringList MainWindow::videoCodecArguments()
-{
-    return codectables::videoCodecArguments(ui->Vcodec->currentText());
-}
-
-QString MainWindow::audioCodecName()
-{
-    return codectables::audioCodecName(ui->Acodec->currentText());
 }
 
 void MainWindow::buildItemArguments(int row)

@@ -2,7 +2,6 @@
 #include "app/mainwindow.h"
 
 #include "profiles/catalogue.h"
-#include "profiles/output_name.h"
 #include "profiles/profile_combos.h"
 #include "queue/outputnames.h"
 #include "rows/conversionjob.h"
@@ -107,7 +106,7 @@ void MainWindow::retargetRowToFormat(QTreeWidgetItem *row)
     QTreeWidget *list = ui->treeWidget;
     QStringList args = row->data(NameColumn, EncoderArgsRole).toStringList();
     const QString oldOutput = argumentOutputPath(args);
-    const QString wanted = profiles::outputNameForFormat(oldOutput, probe.formatLabel);
+    const QString wanted = outputnames::withFormat(oldOutput, probe.formatLabel);
 
     // The new name may neither repeat another row's output nor hit any listed source.
     const ListedPaths listed = listedPaths(*list, row);

@@ -40,24 +40,14 @@ constexpr int menuRowHeight = 22;
 
 void MainWindow::setupFileList()
 {
+    // Its place, size, selection, drag and edit behaviour are set in the form.
     QTreeWidget *list = ui->treeWidget;
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setDragDropMode(QAbstractItemView::InternalMove);
-    list->setEditTriggers(QAbstractItemView::EditTriggers(26));
-    list->setAllColumnsShowFocus(true);
-    list->setFixedSize(509, 305);
-    list->move(15, 97);
-    ui->tableWidget->hide();
-    list->setColumnCount(9);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    list->setTextElideMode(Qt::ElideMiddle);
+    list->setColumnCount(JobColumnCount);
     const int widths[] = {40, 100, 70, 60, 60, 60};
     for (int column = 0; column < 6; ++column)
         list->setColumnWidth(column, widths[column]);
     list->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     list->header()->setStretchLastSection(true);
-    list->setAlternatingRowColors(true);
     list->setHeaderLabels({QString(), tr("Name"), tr("Status"), tr("Original"), tr("Output"),
                            tr("Size"), tr("Output File"), QStringLiteral("7"),
                            QStringLiteral("8")});
@@ -124,9 +114,6 @@ void MainWindow::setRowLoadingOnSelection(bool load)
 void MainWindow::setTaskTreeItemFlags()
 {
     QTreeWidget *list = ui->treeWidget;
-    list->setEditTriggers(QAbstractItemView::EditTriggers(26));
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setAlternatingRowColors(true);
     for (int row = 0; row < list->topLevelItemCount(); ++row)
         list->topLevelItem(row)->setFlags(ConversionJob::rowFlags);
 }
@@ -352,11 +339,6 @@ void MainWindow::appendToLog(const QString &text)
 void MainWindow::on_pushButton_2_clicked()
 {
     ui->textEdit->clear();
-}
-
-QString MainWindow::secondsToClock(int seconds)
-{
-    return ::secondsToClock(seconds);
 }
 
 // ---- Adding files ------------------------------------------------------------

@@ -1,17 +1,21 @@
 // The main window's settings, argument-list and edit methods.
 #include "app/mainwindow.h"
 
+#include "player/engine/player_globals.h"
+#include "player/engine/player_state.h"
 #include "profiles/catalogue.h"
+#include "profiles/profile_combos.h"
 #include "rows/jobrow.h"
 #include "rows/rowtargets.h"
 #include "settings/argumentedits.h"
 #include "settings/codectables.h"
 #include "settings/encoderarguments.h"
+#include "settings/settingdialog_rules.h"
 #include "ui_mainwindow.h"
 
-namespace {
+#include <QComboBox>
 
-const QString autoText = QStringLiteral("Auto");
+namespace {
 
 // The current row with the slot's settings index recorded in it; nullptr when the
 // list has no current row.
@@ -56,7 +60,7 @@ void MainWindow::on_Vcodec_activated(int index)
         return;
     const QString text = ui->Vcodec->currentText();
     if (codectables::videoCodecForcesFourThree(text)) {
-        ui->Vaspect->setCurrentIndex(1);
+        ui->Vaspect->setCurrentIndex(codectables::fourThreeAspectIndex);
         on_Vaspect_activated(ui->Vaspect->currentText());
     }
     QTreeWidgetItem *row = rowWithIndex(*ui->treeWidget, VcodecIndex, index);
@@ -78,7 +82,7 @@ void MainWindow::on_VSize_activated(int index)
     const QString text = ui->VSize->currentText();
     const QString size = rowtargets::frameSize(text, original(*row, SourceFrameSizeRole));
     QStringList args = argumentsOf(*row);
-    argumentedits::setOption(args, QStringLiteral("-s"), size, text != autoText);
+    argumentedits::setOption(args, QStringLiteral("-s"), size, !rowtargets::isAuto(text));
     setArguments(*row, args);
     setOriginal(*row, TargetSizeRole, size);
     updateProfileSummary();
@@ -175,7 +179,114 @@ void MainWindow::on_AChannels_activated(int index)
     }
     ui->treeWidget->setFocus(Qt::OtherFocusReason);
 }
-void MainWindow::on_SettingButton_clicked() {}
+// Runs the settings dialog on the current row. On OK the row's stored choices
+// are replayed into the main window's lists: category and format first (they
+// rebuild the row's arguments from the profile's defaults), then the nine
+// settings, whose slots put the row's own choices back; last the script's user
+// parameters follow the new settings. A preview that was playing is paused
+// while the dialog is open and started again afterwards.
+void MainWindow::on_SettingButton_clicked()
+{
+    using namespace settingdialogrules;
+    bool pausedHere = false;
+    if (PlayerState *preview = currentPlayerState; preview && !preview->paused) {
+        on_PauseButton_clicked();
+        pausedHere = true;
+    }
+    const auto resumePreview = [this, pausedHere] {
+        if (pausedHere)
+            QTimer::singleShot(0, this, &MainWindow::on_PlayButton_clicked);
+    };
+    QTreeWidgetItem *current = rowtargets::currentRow(*ui->treeWidget);
+    if (!current)
+        return;
+    settingDlg.loadFromItem(current);
+    if (settingDlg.exec() != QDialog::Accepted) {
+        resumePreview();
+        return;
+    }
+
+    QTreeWidgetItem *row = settingDlg.currentItem();
+    const QStringList indexes = row->data(NameColumn, ComboIndexesRole).toStringList();
+    const QStringList argsBefore = argumentsOf(*row);
+    bool typedItemAdded = false;
+    // A size or bit rate is replayed by the text the dialog showed.
+    const auto chooseText = [&](QComboBox *box, const QString &shown, const char *option,
+                                TypedValue rule) {
+        const TextChoice choice = chooseByText(profiles::itemTexts(box), shown,
+                                               optionValue(argsBefore, QLatin1String(option)), rule);
+        if (choice.kind == TextChoice::Append) {
+            box->addItem(choice.text);
+            typedItemAdded = true;
+        }
+        if (choice.kind != TextChoice::Skip)
+            box->setCurrentIndex(choice.index);
+        return choice.kind != TextChoice::Skip;
+    };
+    for (const ReplayStep &step : replaySteps(indexes)) {
+        const int n = step.index;
+        switch (step.element) {
+        case ProfileDeviceIndex:
+            ui->ProfileDevice->setCurrentIndex(n);
+            on_ProfileDevice_activated(ui->ProfileDevice->currentText());
+            break;
+        case ProfileDetailsIndex:
+            ui->ProfileDetails->setCurrentIndex(n);
+            on_ProfileDetails_activated(n);
+            break;
+        case VcodecIndex:
+            ui->Vcodec->setCurrentIndex(n);
+            on_Vcodec_activated(n);
+            break;
+        case VSizeIndex:
+            if (chooseText(ui->VSize, settingDlg.videoSizeText(), "-s", TypedValue::FrameSize))
+                on_VSize_activated(ui->VSize->currentIndex());
+            break;
+        case VBitrateIndex:
+            if (chooseText(ui->VBitrate, settingDlg.videoBitrateText(), "-b", TypedValue::VideoBitrate))
+                on_VBitrate_activated(ui->VBitrate->currentText());
+            break;
+        case VframeRateIndex:
+            ui->VframeRate->setCurrentIndex(n);
+            on_VframeRate_activated(n);
+            break;
+        case VaspectIndex:
+            ui->Vaspect->setCurrentIndex(n);
+            on_Vaspect_activated(ui->Vaspect->currentText());
+            break;
+        case AcodecIndex:
+            ui->Acodec->setCurrentIndex(n);
+            on_Acodec_activated(n);
+            break;
+        case ASamplerateIndex:
+            ui->ASamplerate->setCurrentIndex(n);
+            on_ASamplerate_activated(n);
+            break;
+        case ABitrateIndex:
+            ui->ABitrate->setCurrentIndex(n);
+            on_ABitrate_activated(n);
+            break;
+        case AChannelsIndex:
+            ui->AChannels->setCurrentIndex(n);
+            on_AChannels_activated(n);
+            break;
+        case ComboIndexCount:
+            break;
+        }
+    }
+    // A typed item stays with the row, for its next selection and binding.
+    if (typedItemAdded) {
+        row->setData(NameColumn, VSizeItemsRole, profiles::itemTexts(ui->VSize));
+        row->setData(NameColumn, VBitrateItemsRole, profiles::itemTexts(ui->VBitrate));
+    }
+
+    const QString script = row->data(NameColumn, EditListRole).toStringList().value(EditScriptPath);
+    if (!avisynthscript::rewriteUserParametersFile(script, original(*row, TargetSizeRole),
+                                                   ui->AChannels->currentText(),
+                                                   ui->ASamplerate->currentText()))
+        return; // the settings are applied; the script keeps its old lines
+    resumePreview();
+}
 // The six labels under the profile lists show the current row's target values.
 void MainWindow::updateProfileSummary()
 {

@@ -389,6 +389,27 @@ private slots:
         QVERIFY2(restartedAt >= 0 && restartedAt < 0.8, qPrintable(QString::number(restartedAt)));
     }
 
+    void theSettingsDialogPausesAPlayingPreviewAndPlaysItAgain()
+    {
+        addRow(colourClip());
+        makeCurrent(0);
+        bool pausedWhileOpen = false, dialogShown = false;
+        double restartedAt = -1;
+        playWith({{1200, [&] {
+                       QTimer::singleShot(300, [&] {
+                           dialogShown = window->settingDlg.isVisible();
+                           pausedWhileOpen = currentPlayerState && currentPlayerState.load()->paused;
+                           window->settingDlg.reject();
+                       });
+                       QTimer::singleShot(900, [&] { restartedAt = playbackPosition; });
+                       QTimer::singleShot(1000, [&] { clearList(); });
+                       window->on_SettingButton_clicked();
+                   }}});
+        QVERIFY(dialogShown);
+        QVERIFY(pausedWhileOpen);
+        QVERIFY2(restartedAt >= 0 && restartedAt < 0.8, qPrintable(QString::number(restartedAt)));
+    }
+
     void removingTheRowEndsTheLoop()
     {
         addRow(colourClip());

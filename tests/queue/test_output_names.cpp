@@ -9,6 +9,8 @@ class TestOutputNames final : public QObject
     Q_OBJECT
 
 private slots:
+    void withFormat_data();
+    void withFormat();
     void forSource_data();
     void forSource();
     void claim_data();
@@ -17,6 +19,28 @@ private slots:
     void claimsOfOneNameStayLinear();
     void filesOnDiskAreTaken();
 };
+
+void TestOutputNames::withFormat_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("suffix replaced") << "/home/u/out/clip.avi" << "MP4" << "clip.mp4";
+    QTest::newRow("only the last suffix") << "/out/my.clip.final.avi" << "MP4" << "my.clip.final.mp4";
+    QTest::newRow("no suffix: appended") << "/out/clip" << "AVI" << "clip.avi";
+    QTest::newRow("dot in a folder name") << "/out/v1.2/clip" << "MKV" << "clip.mkv";
+    QTest::newRow("bare name") << "clip.wmv" << "3G2" << "clip.3g2";
+    QTest::newRow("trailing dot") << "/out/clip." << "TS" << "clip.ts";
+    QTest::newRow("blanks kept") << "/out/My Clip (1).mov" << "M4V" << "My Clip (1).m4v";
+}
+
+void TestOutputNames::withFormat()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, label);
+    QFETCH(QString, name);
+    QCOMPARE(outputnames::withFormat(path, label), name);
+}
 
 void TestOutputNames::forSource_data()
 {

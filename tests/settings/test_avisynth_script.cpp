@@ -268,9 +268,14 @@ void TestAvisynthScript::userParameters_data()
     QTest::newRow("5.1 by name") << "640x480" << "5.1" << "48000"
                                  << QStringList{"OutputWidth = 640/4*4", "OutputHeight = 480/2*2",
                                                 "OutputChannels = 6", "OutputSamplesPerSec = 48000"};
-    QTest::newRow("other channels keep the line, rate not a number")
+    QTest::newRow("no frame size and other channels keep their lines, rate not a number")
         << "" << "2" << "Auto"
-        << QStringList{"OutputWidth = /4*4", "OutputHeight = /2*2", "OutputChannels = 3", "OutputSamplesPerSec = 0"};
+        << QStringList{"OutputWidth = 640/4*4", "OutputHeight = 480/2*2", "OutputChannels = 3",
+                       "OutputSamplesPerSec = 0"};
+    QTest::newRow("size without x keeps both size lines")
+        << "640" << "Mono" << "8000"
+        << QStringList{"OutputWidth = 640/4*4", "OutputHeight = 480/2*2", "OutputChannels = 1",
+                       "OutputSamplesPerSec = 8000"};
 }
 
 void TestAvisynthScript::userParameters()
