@@ -3,6 +3,7 @@
 
 #include "app/settingsfile.h"
 #include "app/skinstyles.h"
+#include "platform/programfolder.h"
 #include "queue/addingfiles.h"
 #include "queue/clocktext.h"
 #include "queue/conversionjob.h"
@@ -495,7 +496,7 @@ void MainWindow::probeInputFile(const QString &path)
         encoderProcess.waitForFinished(probeTimeoutMs);
         encoderProcess.kill();
         const QString program = encoderProgram.isEmpty()
-                                    ? QCoreApplication::applicationDirPath() + QStringLiteral("/zumo-08")
+                                    ? programfolder::path() + QStringLiteral("/zumo-08")
                                     : encoderProgram;
         encoderProcess.start(program, {QStringLiteral("-i"), path}, QIODevice::ReadWrite);
         if (encoderProcess.waitForStarted(probeTimeoutMs)) {

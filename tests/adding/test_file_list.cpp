@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "player/engine/player_globals.h"
 #include "queue/conversionjob.h"
+#include "tests/support/program_folder.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@ class FileListTest final : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<TestProgramFolder> programFolder;
     std::unique_ptr<MainWindow> window;
 
     template<typename T = QWidget>
@@ -45,8 +47,16 @@ class FileListTest final : public QObject
     }
 
 private slots:
-    void init() { window = std::make_unique<MainWindow>(); }
-    void cleanup() { window.reset(); }
+    void init()
+    {
+        programFolder = std::make_unique<TestProgramFolder>();
+        window = std::make_unique<MainWindow>();
+    }
+    void cleanup()
+    {
+        window.reset();
+        programFolder.reset();
+    }
 
     // The idle refresh brings the header box and the controls in line with the rows.
     void idleRefresh_data()

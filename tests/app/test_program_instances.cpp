@@ -1,16 +1,18 @@
 // One running Zavizov at a time: the application object hears later starts, and
-// the program itself (run from its program folder) ends a second start with exit
-// code 0 and starts normally after a first instance was killed with SIGKILL.
+// the program itself (run from a copy of its program folder) ends a second start
+// with exit code 0 and starts normally after a first instance was killed with SIGKILL.
 //
 // The test's own TMPDIR keeps its segments apart from any Zavizov running on the
 // machine. Each program start gets a home of its own: its default output folder
 // appears only when it went on as the first instance and built its window.
 #include "app/singleapplication.h"
+#include "tests/support/program_folder.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QSharedMemory>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -37,6 +39,7 @@ class TestProgramInstances final : public QObject
     Q_OBJECT
 
     QString scratch = QDir::currentPath();
+    TestProgramFolder programFolder;
 
     QString homeFor(const QString &name) const { return scratch + QStringLiteral("/home-") + name; }
 
@@ -54,7 +57,7 @@ class TestProgramInstances final : public QObject
         env.insert(QStringLiteral("HOME"), homeFor(name));
         env.remove(QStringLiteral("XDG_CONFIG_HOME"));
         process.setProcessEnvironment(env);
-        process.setWorkingDirectory(QStringLiteral(ZV_PROGRAM_DIR));
+        process.setWorkingDirectory(programFolder.path());
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QStringLiteral(ZV_PROGRAM_DIR "/Zavizov"), QStringList());
         QVERIFY2(process.waitForStarted(startTimeoutMs), qPrintable(name));
@@ -127,11 +130,13 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    const QByteArray tmp = QDir::currentPath().toUtf8() + "/ipc";
-    QDir().mkpath(QString::fromUtf8(tmp));
-    qputenv("TMPDIR", tmp); // inherited by every child
     if (argc == 4 && qstrcmp(argv[1], "--send") == 0)
-        return sendAsLaterStart(argc, argv);
+        return sendAsLaterStart(argc, argv); // with the TMPDIR of the test that started it
+    // A fresh scratch folder, and TMPDIR in it for the segments' key files.
+    QTemporaryDir scratch;
+    if (!scratch.isValid() || !QDir().mkpath(scratch.filePath("ipc")) || !QDir::setCurrent(scratch.path()))
+        return 1;
+    qputenv("TMPDIR", QFile::encodeName(scratch.filePath("ipc"))); // inherited by every child
     qunsetenv("XDG_CONFIG_HOME");
     SingleApplication app(argc, argv, ownKey());
     TestProgramInstances test;
