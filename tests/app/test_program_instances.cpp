@@ -1,6 +1,7 @@
-// One running Zavizov at a time: the application object hears later starts, and
-// the program itself (run from a copy of its program folder) ends a second start
-// with exit code 0 and starts normally after a first instance was killed with SIGKILL.
+// One running Zavizov at a time for each user: the application object hears later
+// starts, and the program itself (run from a copy of its program folder) ends a
+// second start with exit code 0 and starts normally after a first instance was
+// killed with SIGKILL; another user's instance does not stop it.
 //
 // The test's own TMPDIR keeps its segments apart from any Zavizov running on the
 // machine. Each program start gets a home of its own: its default output folder
@@ -14,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +34,12 @@ QString ownKey()
 }
 
 constexpr int startTimeoutMs = 20000;
+
+// The segment key of the program's instance for a user.
+QString programKeyFor(unsigned userId)
+{
+    return userInstanceKey(QStringLiteral("some unique key string"), userId);
+}
 
 } // namespace
 
@@ -119,10 +128,28 @@ private slots:
         QVERIFY(afterKill.waitForFinished(startTimeoutMs));
     }
 
+    // Another user's running instance holds a segment of its own: the program
+    // starts beside it as this user's first instance, under this user's key.
+    void eachUserHasAnInstance()
+    {
+        QVERIFY(programKeyFor(1000) != programKeyFor(1001));
+        SingleInstanceChannel otherUser(programKeyFor(::getuid() + 1));
+        QVERIFY(!otherUser.isRunning());
+
+        QProcess first;
+        startFirst(first, QStringLiteral("beside-another-user"));
+        {
+            SingleInstanceChannel sameUser(programKeyFor(::getuid()));
+            QVERIFY(sameUser.isRunning());
+        }
+        first.kill();
+        QVERIFY(first.waitForFinished(startTimeoutMs));
+    }
+
     // The killed starts leave their segment behind: remove it, as the next start would.
     void cleanupTestCase()
     {
-        QSharedMemory leftover(QStringLiteral("some unique key string"));
+        QSharedMemory leftover(programKeyFor(::getuid()));
         if (leftover.attach())
             leftover.detach();
     }
