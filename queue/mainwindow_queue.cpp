@@ -325,8 +325,11 @@ void MainWindow::checkTimer()
         ui->editVideo_Trim->setEnabled(false);
         ui->editVideo_Effect->setEnabled(false);
         if (rows > 0) {
-            ui->DelFile->setEnabled(true);
-            ui->CleanFile->setEnabled(true);
+            // Unchecked rows can still be removed, with the visible buttons as with their twins.
+            QWidget *const removers[] = {ui->DelFile, ui->CleanFile, ui->DeleteButton,
+                                         ui->DeleteAllButton};
+            for (QWidget *button : removers)
+                button->setEnabled(true);
             for (QLabel *label : {ui->lab_AudioCodec, ui->lab_FrameRate, ui->lab_OutputFormat,
                                   ui->lab_VideoCodec, ui->lab_VideoSize, ui->lab_VodecBitrate})
                 label->clear();

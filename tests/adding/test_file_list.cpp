@@ -74,12 +74,15 @@ private slots:
     void idleRefresh()
     {
         QFETCH(QString, checks);
+        QFETCH(bool, remove);
         addRows(QVector<QString>(checks.size(), QStringLiteral("00:00:01")).toList(), checks);
         window->headerCheckBox->setCheckState(Qt::Unchecked);
         window->checkTimer();
         QTEST(int(window->headerCheckBox->checkState()), "header");
         QTEST(widget<QWidget>("ConvertePushButton")->isEnabled(), "convert");
-        QTEST(widget<QWidget>("DelFile")->isEnabled(), "remove");
+        // The visible Remove and Clear buttons follow their hidden twins.
+        for (const char *name : {"DelFile", "CleanFile", "DeleteButton", "DeleteAllButton"})
+            QVERIFY2(widget<QWidget>(name)->isEnabled() == remove, name);
         QTEST(widget<QWidget>("frameBackPic")->isVisibleTo(window.get()), "emptyPicture");
         QVERIFY(window->idleTimer.isActive());
         QCOMPARE(window->idleTimer.interval(), 200);
