@@ -308,27 +308,38 @@ private slots:
         QVERIFY(!window->openProgressDlg.isVisible());
     }
 
-    // Outputs never collide with a listed output or a listed source.
+    // Outputs never collide with a listed output, a listed source or a file that
+    // is already in the output folder.
     void outputNamesStayUnique_data()
     {
+        QTest::addColumn<QStringList>("alreadyThere");
         QTest::addColumn<QStringList>("firstAdd");
         QTest::addColumn<QStringList>("secondAdd");
         QTest::addColumn<bool>("outputBesideSources");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("same file in two operations") << QStringList{"clip.avi"} << QStringList{"clip.avi"}
+        const QStringList none;
+        QTest::newRow("same file in two operations") << none << QStringList{"clip.avi"} << QStringList{"clip.avi"}
                                                      << false << QStringList{"clip.mp4", "clip1.mp4"};
         QTest::newRow("same file twice in one operation")
-            << QStringList{"clip.avi", "clip.avi"} << QStringList{} << false
+            << none << QStringList{"clip.avi", "clip.avi"} << QStringList{} << false
             << QStringList{"clip.mp4", "clip0.mp4"};
         QTest::newRow("source already has the extension")
-            << QStringList{"clip.avi", "tone.wav", "ntsc.mp4"} << QStringList{"same.mp4"} << false
+            << none << QStringList{"clip.avi", "tone.wav", "ntsc.mp4"} << QStringList{"same.mp4"} << false
             << QStringList{"clip.mp4", "tone.mp4", "ntsc2.mp4", "same3.mp4"};
         QTest::newRow("output would overwrite a listed source")
-            << QStringList{"d.mp4"} << QStringList{"d.avi"} << true
+            << none << QStringList{"d.mp4"} << QStringList{"d.avi"} << true
             << QStringList{"d0.mp4", "d1.mp4"};
+        QTest::newRow("files in the output folder: numbered on until free")
+            << QStringList{"clip.mp4", "clip0.mp4", "tone.mp4"} << QStringList{"clip.avi", "tone.wav"}
+            << QStringList{"clip.avi"} << false << QStringList{"clip1.mp4", "tone0.mp4", "clip2.mp4"};
     }
     void outputNamesStayUnique()
     {
+        QFETCH(QStringList, alreadyThere);
+        for (const QString &name : alreadyThere) {
+            QFile kept(output + QLatin1Char('/') + name);
+            QVERIFY(kept.open(QIODevice::WriteOnly));
+        }
         QFETCH(QStringList, firstAdd);
         QFETCH(QStringList, secondAdd);
         QFETCH(bool, outputBesideSources);
