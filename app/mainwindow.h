@@ -21,7 +21,7 @@
 #include "queue/batch_outcome.h"
 #include "queue/batch_progress.h"
 #include "queue/encoderprogress.h"
-#include "queue/proberecord.h"
+#include "rows/proberecord.h"
 #include "settings/avisynthscript.h"
 #include "settings/settingssnapshot.h"
 
@@ -36,9 +36,9 @@ class MainWindow;
 // The program's one window. It holds the state of every part of the program that
 // lives neither in a file-list row nor in the preview player: the member dialogs,
 // the timers that drive the work, the child processes, the batch counters, the
-// folders and the snapshot settings. Its methods are spread over the source
-// folders: app/ (shell), queue/, settings/, profiles/ and player/ each hold their
-// slice in mainwindow_<folder>.cpp.
+// folders and the snapshot settings. Its construction is in app/mainwindow.cpp;
+// its other methods are split by subject into app/mainwindow/*.cpp. The logic they
+// use lives in the folders below app/ (rows/, profiles/, settings/, queue/, player/).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -51,7 +51,7 @@ public:
     // (the exit dialog). Returns true to close.
     void setExitQuestion(std::function<bool()> ask);
 
-    // The desktop facilities (for tests and for the slices of other folders).
+    // The desktop facilities (for tests and for the window's slices).
     FolderOpener &folderOpener() const { return *services.folderOpener; }
     UrlOpener &urlOpener() const { return *services.urlOpener; }
     DetachedStarter &detachedStarter() const { return *services.detachedStarter; }
@@ -59,13 +59,13 @@ public:
     // Empties a folder tree without following symbolic links; see tmpfolder.h.
     bool removeDirectoryTree(const QString &folder);
 
-    // Adding files (queue/): the files the open dialog picks, the modal run of the
+    // Adding files: the files the open dialog picks, the modal run of the
     // add-result dialog and the encoder helper's path can be replaced (tests).
     void setOpenFilesChooser(std::function<QStringList()> choose);
     void setAddResultRunner(std::function<void(errFiledialog &)> run);
     void setEncoderProgram(const QString &path);
 
-    // The batch (queue/): the modal runs of the shutdown countdown (returns the
+    // The batch: the modal runs of the shutdown countdown (returns the
     // dialog's result) and of the disk-full notice, and the output folder dialog,
     // can be replaced (tests).
     void setCountdownRunner(std::function<int(openProgress &)> run);
@@ -89,7 +89,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private slots:
-    // Window chrome (app/).
+    // Window chrome (app/mainwindow.cpp).
     void on_sysInfo_clicked();
     void on_minimaziAll_clicked();
     void on_closeAll_clicked();
@@ -103,13 +103,14 @@ private slots:
                                           int previousColumn);
     void on_MoveUpButton_clicked();
     void on_MoveDownButton_clicked();
-    // About, preferences and update check (app/).
+    // About, preferences and update check (app/mainwindow/dialogs.cpp).
     void aboutFun();
     void preferenceFun();
     void updateTimer();
     void checkupFun();
 
-    // File list, adding, batch (queue/).
+    // File list, adding, batch (app/mainwindow/queue.cpp, selection.cpp, outputfolder.cpp,
+    // batch.cpp).
     void clean();
     void on_actionRemove_del_triggered();
     void on_DelFile_clicked();
@@ -137,7 +138,7 @@ private slots:
     void on_openPushButton_clicked();
     void shutTimer();
 
-    // Settings and edits (settings/).
+    // Settings and edits (app/mainwindow/settings.cpp).
     void on_Vcodec_activated(int index);
     void on_VSize_activated(int index);
     void on_VBitrate_activated(QString text);
@@ -153,11 +154,11 @@ private slots:
     void on_editVideo_Effect_clicked();
     void output();
 
-    // Output profiles (profiles/).
+    // Output profiles (app/mainwindow/profiles.cpp).
     void on_ProfileDevice_activated(QString category);
     void on_ProfileDetails_activated(int index);
 
-    // Preview player (player/).
+    // Preview player (app/mainwindow/player.cpp).
     void on_PlayButton_clicked();
     void on_PauseButton_clicked();
     void on_StopButton_clicked();
@@ -190,7 +191,7 @@ private:
     void buildSnapshotMenu();
     bool askExitConfirmation();
 
-    // File list, adding, batch (queue/).
+    // File list and adding (app/mainwindow/queue.cpp).
     enum class AddSource { OpenDialog, Drop };
     void setupFileList();
     void setRowLoadingOnSelection(bool load);
@@ -206,7 +207,7 @@ private:
     void addProbedFile();
     QString secondsToClock(int seconds);
     QStringList collectItemInfo();
-    // The batch (queue/mainwindow_batch.cpp).
+    // The batch (app/mainwindow/batch.cpp).
     QString encoderProgramPath() const;
     bool batchRunning() const;
     void startRow(int row);
@@ -221,7 +222,7 @@ private:
     void keepRunningRowChecked(QTreeWidgetItem *item, int column);
     void encoderEnded();
 
-    // Settings and edits (settings/).
+    // Settings, argument lists and scripts (app/mainwindow/settings.cpp, arguments.cpp).
     SettingsSnapshot currentSettings() const;
     void buildItemArguments(int row);
     void writeDefaultScript(QTreeWidgetItem &row, const QString &sourcePath);
@@ -235,7 +236,7 @@ private:
     QString percentToFactor(const QString &value);
     void locateAvisynthPlugins();
 
-    // Output profiles (profiles/).
+    // Output profiles (app/mainwindow/profiles.cpp).
     void fillProfileCategories();
     void showDeviceImage(int category);
     void loadProfileXml(const QString &profileFile);
@@ -245,7 +246,7 @@ private:
     void takeShownFormat();
     friend class ProfileSelectionTest;
 
-    // Preview player (player/).
+    // Preview player (app/mainwindow/player.cpp).
     bool setupPreviewSurface();
     void resetPreviewGlobals();
     bool previewRanOrRuns();
@@ -315,13 +316,13 @@ private:
     std::unique_ptr<DetachedStarter> ownDetachedStarter;
     std::function<bool()> exitQuestion;
 
-    // Adding files (queue/, settings/).
+    // Adding files.
     QString encoderProgram; // absolute path of zumo-08
     std::function<QStringList()> openFilesChooser;
     std::function<void(errFiledialog &)> addResultRunner;
     std::unique_ptr<avisynthscript::ScriptNumbers> scriptNumbers;
 
-    // The batch (queue/mainwindow_batch.cpp).
+    // The batch (app/mainwindow/batch.cpp).
     std::unique_ptr<ProcessGroupControl> ownGroupControl;
     std::unique_ptr<SystemShutdown> ownSystemShutdown;
     std::unique_ptr<FreeSpace> ownFreeSpace;

@@ -3,7 +3,7 @@
 // Run from the program folder (bench/preview-cpu-memory.sh does).
 #include "app/mainwindow.h"
 #include "player/engine/player_globals.h"
-#include "queue/conversionjob.h"
+#include "rows/conversionjob.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

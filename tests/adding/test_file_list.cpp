@@ -2,7 +2,7 @@
 // and the context menu.
 #include "app/mainwindow.h"
 #include "player/engine/player_globals.h"
-#include "queue/conversionjob.h"
+#include "rows/conversionjob.h"
 #include "tests/support/program_folder.h"
 
 #include <QCheckBox>

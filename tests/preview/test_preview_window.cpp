@@ -4,7 +4,7 @@
 #include "player/engine/player_globals.h"
 #include "player/engine/player_state.h"
 #include "player/engine/preview.h"
-#include "queue/conversionjob.h"
+#include "rows/conversionjob.h"
 #include "tests/support/program_folder.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "queue/diskfull.h"
+#include "app/diskfull.h"
 
 #include "app/windowskin.h"
 #include "ui_diskfull.h"

@@ -9,9 +9,9 @@
 #include "player/engine/player_state.h"
 #include "player/engine/preview.h"
 #include "player/previewrules.h"
-#include "profiles/rowtargets.h"
-#include "queue/conversionjob.h"
 #include "queue/encoderlog.h"
+#include "rows/conversionjob.h"
+#include "rows/rowtargets.h"
 #include "ui_mainwindow.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "app/mainwindow.h"
 
 #include "platform/programfolder.h"
-#include "queue/conversionjob.h"
+#include "rows/conversionjob.h"
 #include "settings/codectables.h"
 #include "settings/encoderarguments.h"
 #include "ui_mainwindow.h"
