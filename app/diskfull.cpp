@@ -1,6 +1,5 @@
 #include "app/diskfull.h"
 
-#include "app/windowskin.h"
 #include "ui_diskfull.h"
 
 namespace {
@@ -8,13 +7,11 @@ const char skinPicture[] = "skins/default/tixe.png";
 }
 
 maxDriverDialog::maxDriverDialog(QWidget *parent)
-    : QDialog(parent)
-    , dragOrigin(0, 0)
+    : SkinnedDialog(WindowKind::DiskFull, QLatin1String(skinPicture), parent)
     , ui(new Ui::maxDriverDialog)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint);
-    applyWindowSkin(this, skinPicture, true);
+    finishSkinnedForm();
 }
 
 maxDriverDialog::~maxDriverDialog()
@@ -31,19 +28,4 @@ void maxDriverDialog::on_pushButton_clicked()
 void maxDriverDialog::on_closeButton_clicked()
 {
     close();
-}
-
-void maxDriverDialog::mousePressEvent(QMouseEvent *event)
-{
-    rememberDragOrigin(dragOrigin, event);
-}
-
-void maxDriverDialog::mouseMoveEvent(QMouseEvent *event)
-{
-    dragWindow(this, WindowKind::DiskFull, dragOrigin, event);
-}
-
-void maxDriverDialog::paintEvent(QPaintEvent *)
-{
-    applyWindowSkin(this, skinPicture, true);
 }

@@ -23,10 +23,13 @@
 #include "queue/encoderprogress.h"
 #include "rows/proberecord.h"
 #include "settings/avisynthscript.h"
+#include "settings/editanswer.h"
+#include "settings/edithelperrun.h"
 #include "settings/settingssnapshot.h"
 
 class QCheckBox;
 class maxDriverDialog;
+class preferenceDialog;
 class QMenu;
 class QTreeWidgetItem;
 namespace Ui {
@@ -71,6 +74,15 @@ public:
     void setCountdownRunner(std::function<int(openProgress &)> run);
     void setDiskFullNoticeRunner(std::function<void(maxDriverDialog &)> run);
     void setOutputFolderChooser(std::function<QString()> choose);
+
+    // The modal run of the preferences (returns the dialog's result) can be
+    // replaced (tests); the program folder, where the update check keeps its
+    // settings and the updater stands, can be moved (tests).
+    void setPreferencesRunner(std::function<int(preferenceDialog &)> run);
+    void setProgramFolder(const QString &folder);
+
+    // The edits (app/mainwindow/edits.cpp): the edit helper's path can be replaced (tests).
+    void setEditHelperProgram(const QString &path);
 
 public slots:
     // A message from a second start of the program: brings this window to the front.
@@ -149,6 +161,7 @@ private slots:
     void on_ABitrate_activated(int index);
     void on_AChannels_activated(int index);
     void on_SettingButton_clicked();
+    // Edits (app/mainwindow/edits.cpp).
     void on_editVideo_clicked();
     void on_editVideo_Trim_clicked();
     void on_editVideo_Effect_clicked();
@@ -190,6 +203,7 @@ private:
     void buildSystemMenu();
     void buildSnapshotMenu();
     bool askExitConfirmation();
+    QString programFolder() const;
 
     // File list and adding (app/mainwindow/queue.cpp).
     enum class AddSource { OpenDialog, Drop };
@@ -229,12 +243,11 @@ private:
     QStringList videoCodecArguments();
     QString audioCodecName();
     void updateProfileSummary();
-    void setEditControlsEnabled(bool enable);
-    QString byteToPercent(const QString &value);
-    QString factorToPercent(const QString &value);
-    QString percentToByte(const QString &value);
-    QString percentToFactor(const QString &value);
     void locateAvisynthPlugins();
+    // Edits (app/mainwindow/edits.cpp).
+    void setEditControlsEnabled(bool enable);
+    void startEdit(edits::Mode mode);
+    bool applyEditAnswer(QTreeWidgetItem &row, const edits::Answer &answer, QString &error);
 
     // Output profiles (app/mainwindow/profiles.cpp).
     void fillProfileCategories();
@@ -315,6 +328,8 @@ private:
     std::unique_ptr<UrlOpener> ownUrlOpener;
     std::unique_ptr<DetachedStarter> ownDetachedStarter;
     std::function<bool()> exitQuestion;
+    std::function<int(preferenceDialog &)> preferencesRunner;
+    QString programFolderOverride;
 
     // Adding files.
     QString encoderProgram; // absolute path of zumo-08
@@ -338,7 +353,12 @@ private:
     QElapsedTimer lingerClock;       // since the statistics line of the current run
     int lingerGraceMs = 30000;       // how long an encoder may stay after it
 
+    // The edits (app/mainwindow/edits.cpp).
+    QString editHelperProgram; // absolute path of tiroMsg
+    EditHelperRun editRun{editProcess};
+
     friend class MainWindowTest;
+    friend class EditTest;
     friend class AddingTest;
     friend class FileListTest;
     friend class BatchRunTest;

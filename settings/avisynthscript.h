@@ -62,7 +62,8 @@ QStringList rewriteUserParameters(QStringList lines, const QString &targetSize,
 bool rewriteUserParametersFile(const QString &path, const QString &targetSize,
                                const QString &channelsText, const QString &sampleRateText);
 
-// Writes a script file (truncating); false when it cannot be written.
+// Writes a script file through a temporary file renamed into place; false when it
+// cannot be written (the old file then stays as it was).
 bool writeScript(const QString &path, const QString &text);
 
 // Hands out script numbers: each reserve() creates the next free "avsifileN.avs"

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 
 #include "app/settingsfile.h"
+#include "app/windowmessage.h"
 #include "player/engine/clocks.h"
 #include "player/engine/player_globals.h"
 #include "player/engine/player_messages.h"
@@ -41,15 +42,6 @@ const char blankPictureFile[] = "acd.bmp";
 // Bumped by every preview start: a loop whose preview was replaced by a nested
 // Play leaves as soon as the nested one returns.
 int previewGeneration = 0;
-
-void showPlayerMessage(const QString &text)
-{
-    auto *box = new QMessageBox;
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    box->setText(text);
-    box->show();
-}
 
 SDL_Surface *blackSurface(int width, int height)
 {
@@ -101,7 +93,7 @@ void MainWindow::resetPreviewGlobals()
     previewStopRequested = 0;
     snapshotRequested = 0;
     snapshotJpegQuality = -1;
-    connect(playerNotifier(), &PlayerNotifier::messageRaised, this, &showPlayerMessage,
+    connect(playerNotifier(), &PlayerNotifier::messageRaised, this, &showWindowMessage,
             Qt::QueuedConnection);
 }
 

@@ -176,10 +176,6 @@ void MainWindow::on_AChannels_activated(int index)
     ui->treeWidget->setFocus(Qt::OtherFocusReason);
 }
 void MainWindow::on_SettingButton_clicked() {}
-void MainWindow::on_editVideo_clicked() {}
-void MainWindow::on_editVideo_Trim_clicked() {}
-void MainWindow::on_editVideo_Effect_clicked() {}
-void MainWindow::output() {}
 // The six labels under the profile lists show the current row's target values.
 void MainWindow::updateProfileSummary()
 {
@@ -202,25 +198,4 @@ void MainWindow::updateProfileSummary()
     ui->lab_VideoCodec->setText(original(*row, TargetVideoCodecRole));
     ui->lab_VideoSize->setText(original(*row, TargetSizeRole));
     ui->lab_VodecBitrate->setText(original(*row, TargetVideoBitrateRole) + QStringLiteral("kbps"));
-}
-void MainWindow::setEditControlsEnabled(bool) {}
-
-QString MainWindow::byteToPercent(const QString &value)
-{
-    return value;
-}
-
-QString MainWindow::factorToPercent(const QString &value)
-{
-    return value;
-}
-
-QString MainWindow::percentToByte(const QString &value)
-{
-    return value;
-}
-
-QString MainWindow::percentToFactor(const QString &value)
-{
-    return value;
 }

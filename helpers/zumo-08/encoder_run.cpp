@@ -2,6 +2,7 @@
 
 #include "helpers/zumo-08/amr_encoder.h"
 #include "helpers/zumo-08/output_guard.h"
+#include "helpers/zumo-08/part_file.h"
 #include "helpers/zumo-08/progress.h"
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <fcntl.h>
 #include <poll.h>
+#include <stdio.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -107,10 +109,18 @@ bool writeAll(int fd, const char *data, size_t size, int &error)
 
 } // namespace
 
-void emit(const std::string &text)
+bool emit(const std::string &text)
 {
     int error = 0;
-    writeAll(2, text.data(), text.size(), error);
+    if (writeAll(2, text.data(), text.size(), error))
+        return true;
+    if (error == EPIPE && !g_stopSignal) {
+        // No one reads the progress any more: the program is gone.
+        g_stopSignal = SIGPIPE;
+        if (g_child > 0)
+            ::kill(g_child, SIGTERM);
+    }
+    return false;
 }
 
 void becomeGroupLeader()
@@ -121,11 +131,63 @@ void becomeGroupLeader()
     sigemptyset(&sa.sa_mask);
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(sig, &sa, nullptr);
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, nullptr);
 }
+
+void stopWithParent()
+{
+    const pid_t parent = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent)
+        ::raise(SIGTERM);
+}
+
+namespace {
+
+// Puts a complete temporary file in place under the final name: over an existing
+// file only when the run may overwrite.
+bool publish(const EncoderRun &run, std::string &error)
+{
+    if (run.overwrite) {
+        if (::rename(run.writeTo.c_str(), run.output.c_str()) == 0)
+            return true;
+    } else {
+        if (::renameat2(AT_FDCWD, run.writeTo.c_str(), AT_FDCWD, run.output.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without the no-replace rename: a hard link never replaces either.
+            if (::link(run.writeTo.c_str(), run.output.c_str()) == 0) {
+                ::unlink(run.writeTo.c_str());
+                return true;
+            }
+        }
+    }
+    error = run.output + ": " + std::strerror(errno);
+    return false;
+}
+
+} // namespace
 
 int runEncoder(const EncoderRun &run)
 {
     const OutputGuard guard(run.output);
+    const bool viaPart = !run.writeTo.empty();
+    // Whatever a failed or stopped run wrote goes; the final name is never touched.
+    auto discard = [&]() {
+        if (viaPart)
+            ::unlink(run.writeTo.c_str());
+        else
+            guard.removeLeftovers();
+    };
+    if (viaPart) {
+        if (!run.overwrite && ::access(run.output.c_str(), F_OK) == 0) {
+            emit(failureLine("File '" + run.output + "' already exists"));
+            return 1;
+        }
+        removeStaleParts(folderOf(run.writeTo));
+    }
 
     std::unique_ptr<AmrEncoder> amr;
     if (run.amr)
@@ -135,21 +197,29 @@ int runEncoder(const EncoderRun &run)
         return 1;
     }
     int amrFd = -1;
-    if (run.amr) {
-        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (run.overwrite ? O_TRUNC : O_EXCL);
-        amrFd = ::open(run.output.c_str(), flags, 0644);
-        if (amrFd < 0) {
+    if (run.amr || viaPart) {
+        // The temporary file is this run's own from the start: no other file is ever written.
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC
+            | (viaPart ? O_EXCL : (run.overwrite ? O_TRUNC : O_EXCL));
+        const std::string path = viaPart ? run.writeTo : run.output;
+        const int fd = ::open(path.c_str(), flags, 0666);
+        if (fd < 0) {
             const int e = errno;
             emit(e == ENOSPC || e == EDQUOT ? diskFullLine(std::strerror(e))
                                             : failureLine(run.output + ": " + std::strerror(e)));
             return 1;
         }
+        if (run.amr)
+            amrFd = fd;
+        else
+            ::close(fd);
     }
 
     int errPipe[2], progPipe[2], pcmPipe[2] = {-1, -1};
     if (::pipe2(errPipe, O_CLOEXEC) != 0 || ::pipe2(progPipe, O_CLOEXEC) != 0
         || (run.amr && ::pipe2(pcmPipe, O_CLOEXEC) != 0)) {
         emit(failureLine(std::string("cannot create pipes: ") + std::strerror(errno)));
+        discard();
         return 1;
     }
 
@@ -165,6 +235,7 @@ int runEncoder(const EncoderRun &run)
     if (child < 0) {
         ::sigprocmask(SIG_SETMASK, &old, nullptr);
         emit(failureLine(std::string("cannot start ffmpeg: ") + std::strerror(errno)));
+        discard();
         return 1;
     }
     g_child = child;
@@ -278,28 +349,47 @@ int runEncoder(const EncoderRun &run)
 
     const bool ffmpegOk = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (g_stopSignal) {
-        guard.removeLeftovers();
+        discard();
         return 128 + int(g_stopSignal);
     }
     if (log.diskFull() || amrDiskFull) {
         emit(diskFullLine(std::strerror(ENOSPC)));
-        guard.removeLeftovers();
+        discard();
         return 1;
     }
     if (!amrWriteError.empty() || !ffmpegOk) {
         std::string reason = amrWriteError;
+        if (reason.empty() && log.emptyCrop())
+            reason = "the crop leaves an empty picture";
+        if (reason.empty() && !log.unknownEncoder().empty()) {
+            const std::string &name = log.unknownEncoder();
+            reason = std::string("no encoder for ") + (name == run.videoCodec ? "video" : "audio") + " codec \""
+                + name + "\"";
+        }
         if (reason.empty())
             reason = log.reason();
         if (reason.empty())
             reason = WIFSIGNALED(status) ? "ffmpeg ended by signal " + std::to_string(WTERMSIG(status))
                                          : "ffmpeg exited with code " + std::to_string(WEXITSTATUS(status));
         emit(failureLine(reason));
-        guard.removeLeftovers();
+        discard();
+        return 1;
+    }
+    const bool empty = run.amr ? amrBytes <= (long long)std::strlen(AmrEncoder::fileHeader()) : log.emptyOutput();
+    if (empty) {
+        emit(failureLine("nothing was encoded: the output would hold no frame and no sound"));
+        discard();
         return 1;
     }
     struct stat st;
-    if (::stat(run.output.c_str(), &st) != 0) {
+    if (::stat(viaPart ? run.writeTo.c_str() : run.output.c_str(), &st) != 0) {
         emit(failureLine("no output was written"));
+        return 1;
+    }
+    std::string publishError;
+    if (viaPart && !publish(run, publishError)) {
+        emit(failureLine(publishError));
+        discard();
         return 1;
     }
     std::string stats = run.amr ? statisticsLine(0, amrBytes - 6, amrBytes) : log.statistics();

@@ -110,14 +110,12 @@ FfmpegCommand buildFfmpegCommand(const DialectRequest &r, const ScriptPlan *plan
         for (const std::string &m : maps)
             a.insert(a.end(), {"-map", m});
     } else if (wantVideo) {
-        const SourceStreams source = streams(r.input);
-        if (source.known && !source.video) {
-            // A cover picture is no video: ffmpeg would take it as one, and the MP4
-            // muxer, for one, refuses an encoded cover.
-            a.push_back("-vn");
-        } else if (!crop.empty() && source.video) {
+        // The first video stream that is no cover picture ("V"), and the first sound: a
+        // song with a cover converts to its sound alone (the MP4 muxer, for one, refuses
+        // an encoded cover).
+        a.insert(a.end(), {"-map", "0:V:0?", "-map", "0:a:0?"});
+        if (!crop.empty())
             a.insert(a.end(), {"-vf", crop});
-        }
     }
     const std::vector<std::string> options = ffmpegOutputOptions(r, fileExists);
     a.insert(a.end(), options.begin(), options.end());

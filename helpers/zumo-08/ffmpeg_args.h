@@ -25,7 +25,7 @@ struct FfmpegCommand
 
 // progressTarget: where ffmpeg writes its progress ("pipe:3").
 // plan: the interpreted script when the input is one (nullptr otherwise).
-// streams: what a source file holds (asked for every source the command reads).
+// streams: what a script's source file holds (asked only for the sources of a plan).
 FfmpegCommand buildFfmpegCommand(const DialectRequest &request, const ScriptPlan *plan,
                                  const std::function<SourceStreams(const std::string &)> &streams,
                                  const std::function<bool(const std::string &)> &fileExists,

@@ -1,44 +1,87 @@
 // zumo-08: the encoder helper.
 //   zumo-08 -i FILE           describes FILE on standard error in one write
+//   zumo-08 -i A -i B ...     describes each file in turn (the format: probe_set.h)
 //   zumo-08 OPTIONS... OUTPUT converts with ffmpeg, reporting progress on standard error
 #include "helpers/zumo-08/dialect.h"
 #include "helpers/zumo-08/encoder_run.h"
 #include "helpers/zumo-08/ffmpeg_args.h"
-#include "helpers/zumo-08/media_reader.h"
+#include "helpers/zumo-08/media_loader.h"
 #include "helpers/zumo-08/output_guard.h"
+#include "helpers/zumo-08/part_file.h"
 #include "helpers/zumo-08/probe_layout.h"
+#include "helpers/zumo-08/probe_set.h"
 #include "helpers/zumo-08/progress.h"
 #include "helpers/zumo-08/script.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
-
+#include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zumo;
 
 namespace {
 
+struct ProbeOutcome
+{
+    std::string text;   // what goes to standard error
+    int status = 0;     // the exit code
+};
+
+ProbeOutcome probeFile(const std::string &path)
+{
+    std::string reason;
+    MediaFacts facts;
+    const ReadMediaFacts read = mediaReader(reason);
+    if (!read || !read(path, facts, reason))
+        return {"Cannot read the input: " + reason + "\n", 1};
+    return {describeMedia(facts), 0};
+}
+
 int probe(const std::string &path)
 {
-    MediaFacts facts;
-    std::string reason;
-    if (!readMediaFacts(path, facts, reason)) {
-        emit("Cannot read the input: " + reason + "\n");
-        return 1;
+    const ProbeOutcome o = probeFile(path);
+    emit(o.text);
+    return o.status;
+}
+
+int probeSet(const std::vector<std::string> &paths)
+{
+    const std::string token = probeSetToken();
+    if (!emit(probeSetHeader(token, paths.size())))
+        return 0;
+    for (size_t k = 0; k < paths.size(); ++k) {
+        const ProbeOutcome o = probeFile(paths[k]);
+        if (!emit(probeSetBlock(token, k + 1, o.text, o.status)))
+            break;   // no one reads any more
     }
-    emit(describeMedia(facts));
     return 0;
 }
 
-bool hasEncoder(const std::string &name, bool video)
+bool isProbeSet(const std::vector<std::string> &args)
 {
-    const AVCodec *codec = avcodec_find_encoder_by_name(name.c_str());
-    return codec && codec->type == (video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO);
+    if (args.size() < 4 || args.size() % 2 != 0)
+        return false;
+    for (size_t i = 0; i < args.size(); i += 2)
+        if (args[i] != "-i")
+            return false;
+    return true;
+}
+
+// Names outside the program's tables go to ffmpeg as they are; it names an encoder it
+// does not have, and the helper reports that in its own words.
+bool plausibleEncoder(const std::string &name, bool)
+{
+    if (name.empty() || name.size() > 64)
+        return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'))
+            return false;
+    return true;
 }
 
 bool isScript(const std::string &path)
@@ -59,30 +102,55 @@ int fail(const std::string &reason)
     return 1;
 }
 
+// The file the output finally is: a link to a file names its target. Devices and pipes
+// are written directly (writeDirect), everything else through a temporary file.
+std::string finalOutput(const std::string &output, bool &writeDirect)
+{
+    writeDirect = false;
+    struct stat st, lst;
+    if (::stat(output.c_str(), &st) != 0)
+        return output;
+    if (!S_ISREG(st.st_mode)) {
+        writeDirect = true;
+        return output;
+    }
+    if (::lstat(output.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(output.c_str(), resolved))
+            return resolved;
+    }
+    return output;
+}
+
 int convert(const std::vector<std::string> &args)
 {
-    const DialectResult parsed = parseDialect(args, hasEncoder);
+    const DialectResult parsed = parseDialect(args, plausibleEncoder);
     if (!parsed.ok)
         return fail(parsed.error);
     const DialectRequest &req = parsed.request;
 
+    ScriptPlan plan;
+    bool script = false;
+    std::vector<std::string> inputs = {req.input};
     std::map<std::string, MediaFacts> known;
     auto facts = [&](const std::string &path) -> const MediaFacts * {
         auto it = known.find(path);
         if (it == known.end()) {
-            MediaFacts f;
             std::string reason;
-            if (!readMediaFacts(path, f, reason))
+            MediaFacts f;
+            const ReadMediaFacts read = mediaReader(reason);
+            if (!read || !read(path, f, reason))
                 return nullptr;
             it = known.emplace(path, f).first;
         }
         return &it->second;
     };
-
-    ScriptPlan plan;
-    bool script = false;
-    std::vector<std::string> inputs = {req.input};
     if (isScript(req.input)) {
+        // A script's sources are read to learn their frame rate and streams: only this
+        // kind of conversion loads FFmpeg's libraries.
+        std::string loadError;
+        if (!mediaReader(loadError))
+            return fail(loadError);
         std::ifstream in(req.input, std::ios::binary);
         if (!in)
             return fail("cannot read the script " + req.input);
@@ -117,14 +185,14 @@ int convert(const std::vector<std::string> &args)
     if (guard.overwritesAny(inputs))
         return fail("output would overwrite the source");
 
-    if (req.crop && !req.noVideo) {
-        const MediaFacts *f = script ? nullptr : facts(req.input);
-        if (f && f->firstVideo()) {
-            const StreamFacts &v = *f->firstVideo();
-            if (v.width > 0 && v.height > 0
-                && (req.crop->left + req.crop->right >= v.width || req.crop->top + req.crop->bottom >= v.height))
-                return fail("the crop leaves an empty picture");
-        }
+    bool writeDirect = false;
+    const std::string output = finalOutput(req.output, writeDirect);
+    DialectRequest target = req;
+    std::string part;
+    if (!writeDirect) {
+        part = partPath(output, ::getpid());
+        target.output = part;
+        target.overwrite = true;   // the helper has made the file itself
     }
 
     auto streams = [&](const std::string &path) {
@@ -137,16 +205,20 @@ int convert(const std::vector<std::string> &args)
         }
         return s;
     };
-    const FfmpegCommand cmd = buildFfmpegCommand(req, script ? &plan : nullptr, streams, readable, "pipe:3");
+    const FfmpegCommand cmd = buildFfmpegCommand(target, script ? &plan : nullptr, streams, readable, "pipe:3");
     if (!cmd.ok)
         return fail(cmd.error);
 
     EncoderRun run;
     run.ffmpegArgs = cmd.args;
-    run.output = req.output;
+    run.output = output;
+    run.writeTo = part;
     run.amr = req.amr;
     run.amrMode = amrModeForBitrate(req.audioBitrate);
     run.overwrite = req.overwrite;
+    run.videoCodec = req.videoCodec;
+    run.audioCodec = req.audioCodec;
+    stopWithParent();
     return runEncoder(run);
 }
 
@@ -158,8 +230,14 @@ int main(int argc, char **argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "-i")
         return probe(args[1]);
+    if (isProbeSet(args)) {
+        std::vector<std::string> paths;
+        for (size_t i = 1; i < args.size(); i += 2)
+            paths.push_back(args[i]);
+        return probeSet(paths);
+    }
     if (args.empty()) {
-        emit("usage: zumo-08 -i FILE | zumo-08 OPTIONS... OUTPUT\n");
+        emit("usage: zumo-08 -i FILE [-i FILE]... | zumo-08 OPTIONS... OUTPUT\n");
         return 2;
     }
     return convert(args);

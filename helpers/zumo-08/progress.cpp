@@ -109,8 +109,23 @@ void LogWatcher::takeLine(std::string line)
     }
     if (contains(text, "No space left on device") || contains(text, "Disk quota exceeded"))
         m_diskFull = true;
-    if (contains(text, "muxing overhead") && contains(text, "video:") && contains(text, "audio:"))
+    if (contains(text, "muxing overhead") && contains(text, "video:") && contains(text, "audio:")) {
         m_statistics = text;
+        // ffmpeg knows no overhead when nothing at all was encoded.
+        if (text.compare(0, 17, "video:0kB audio:0") == 0 && contains(text, "muxing overhead: unknown"))
+            m_emptyOutput = true;
+    }
+    if (contains(text, "Output file is empty, nothing was encoded"))
+        m_emptyOutput = true;
+    if (contains(line, "crop") && contains(text, "non positive size"))
+        m_emptyCrop = true;
+    for (const char *head : {"Unknown encoder '", "Invalid encoder type '"}) {
+        const size_t at = text.find(head);
+        const size_t from = at + std::string(head).size();
+        const size_t to = at == std::string::npos ? at : text.find('\'', from);
+        if (to != std::string::npos)
+            m_unknownEncoder = text.substr(from, to - from);
+    }
     if (text == "Conversion failed!" || text == "Exiting normally, received signal 15.")
         return;
     static const char *errorWords[] = {"rror", "nvalid", "not found", "No such", "failed", "nknown",

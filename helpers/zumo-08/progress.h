@@ -36,6 +36,12 @@ public:
     const std::string &statistics() const { return m_statistics; }   // "video:..kB audio:..kB ..."
     // The most telling error line, without its "[name @ 0x..]" prefix.
     std::string reason() const;
+    // The output holds no encoded frame or sample (ffmpeg still ends with success).
+    bool emptyOutput() const { return m_emptyOutput; }
+    // A crop filter refused a picture of no width or height.
+    bool emptyCrop() const { return m_emptyCrop; }
+    // The encoder that ffmpeg did not know, when that stopped it ("" otherwise).
+    const std::string &unknownEncoder() const { return m_unknownEncoder; }
 
 private:
     void takeLine(std::string line);
@@ -43,6 +49,9 @@ private:
     std::string m_decodeError;
     bool m_decodeErrorSeen = false;
     bool m_diskFull = false;
+    bool m_emptyOutput = false;
+    bool m_emptyCrop = false;
+    std::string m_unknownEncoder;
     std::string m_statistics;
     std::string m_lastError;
     std::string m_lastLine;

@@ -6,6 +6,7 @@
 #include "platform/linuxprocessgroupcontrol.h"
 #include "rows/conversionjob.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/toolrun.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -23,18 +24,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray run(const QString &program, const QStringList &args)
-{
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(120000))
-        process.kill();
-    process.waitForFinished();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
-               ? process.readAllStandardOutput()
-               : QByteArray("failed");
-}
 
 QByteArray digest(const QString &path)
 {
@@ -81,7 +70,7 @@ private slots:
                     {"c.mp4", {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}},
                     {"d.mp4", {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}}};
         for (const auto &clip : made)
-            QVERIFY(run("ffmpeg", lavfi + clip.codecs << clips + '/' + clip.name) != "failed");
+            QVERIFY(runTool("ffmpeg", lavfi + clip.codecs << clips + '/' + clip.name) != "failed");
 
         FakeSystemShutdown shutdown;
         LinuxProcessGroupControl group(QStringLiteral(ZV_PROGRAM_DIR "/holdix"));
@@ -144,7 +133,7 @@ private slots:
                      qPrintable(job->text(NameColumn) + "\n" + log.right(2000)));
             const QString output = job->outputPath();
             const QByteArray streams =
-                run("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name:format=duration",
+                runTool("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name:format=duration",
                                 "-of", "default=nw=1:nk=1", output});
             QVERIFY2(streams != "failed", qPrintable(output));
             QVERIFY2(streams.contains(rows[i].audio), streams.constData());

@@ -36,3 +36,10 @@ bool makeMedia(const QStringList &ffmpegArgs)
     const RunResult r = runProgram("ffmpeg", QStringList{"-hide_banner", "-nostdin", "-v", "error", "-y"} + ffmpegArgs);
     return r.exitCode == 0;
 }
+
+QByteArray frameAt(const QString &file, const QString &seconds)
+{
+    return runProgram("ffmpeg", {"-v", "error", "-ss", seconds, "-i", file, "-frames:v", "1", "-s", "160x120", "-f",
+                                 "rawvideo", "-pix_fmt", "rgb24", "-"})
+        .out;
+}

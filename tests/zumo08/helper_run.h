@@ -17,3 +17,5 @@ RunResult runProgram(const QString &program, const QStringList &args, int timeou
 RunResult runHelper(const QStringList &args, int timeoutMs = 60000);
 // Makes media with ffmpeg; fails the calling test when ffmpeg does.
 bool makeMedia(const QStringList &ffmpegArgs);
+// One frame of a file as 160x120 RGB bytes.
+QByteArray frameAt(const QString &file, const QString &seconds);

@@ -7,12 +7,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -55,14 +59,6 @@ QStringList withPaths(QStringList args, const QString &in, const QString &out)
     args.replaceInStrings("%IN", in);
     args.replaceInStrings("%OUT", out);
     return args;
-}
-
-// One frame as 160x120 RGB bytes.
-QByteArray frameAt(const QString &file, const QString &seconds)
-{
-    return runProgram("ffmpeg", {"-v", "error", "-ss", seconds, "-i", file, "-frames:v", "1", "-s", "160x120", "-f",
-                                 "rawvideo", "-pix_fmt", "rgb24", "-"})
-        .out;
 }
 
 QByteArray checksum(const QString &file)
@@ -134,14 +130,58 @@ bool gone(pid_t pid)
     return !st.exists || st.state == 'Z' || st.state == 'X';
 }
 
+// The temporary files of the helper's rule in the current folder.
+QStringList partFiles()
+{
+    return QDir().entryList({".*.zvpart-*"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+QString partOf(const QString &output, pid_t helper)
+{
+    const QFileInfo fi(output);
+    return "." + fi.completeBaseName() + ".zvpart-" + QString::number(helper) + "." + fi.suffix();
+}
+
+// Stands in for the program: starts the helper with its standard error on a pipe that
+// only this process reads, says "helper PID", and passes the helper's text on.
+int actAsParent(char **helperArgv)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return 1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 2);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        ::execv(helperArgv[0], helperArgv);
+        _exit(127);
+    }
+    ::close(fds[1]);
+    std::printf("helper %d\n", int(pid));
+    std::fflush(stdout);
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+        if (::write(1, buf, size_t(n)) != n)
+            break;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return 0;
+}
+
 } // namespace
 
 class TestZumo08Convert final : public QObject
 {
     Q_OBJECT
+    QTemporaryDir m_dir;
+
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir::setCurrent(m_dir.path()));
         QVERIFY(QDir().mkpath("x264"));
         QFile p(preset);
         QVERIFY(p.open(QIODevice::WriteOnly));
@@ -171,6 +211,16 @@ private slots:
         QFile cut("truncated.mp4");
         QVERIFY(cut.open(QIODevice::WriteOnly));
         cut.write(src.read(src.size() / 2));
+        cut.close();
+        // A song cut off before its first sample: the header promises sound that is not there.
+        QVERIFY(makeMedia({"-f", "lavfi", "-i", "sine=d=2", "-c:a", "pcm_s16le", "song.wav"}));
+        QFile song("song.wav");
+        QVERIFY(song.open(QIODevice::ReadOnly));
+        const QByteArray wav = song.readAll();
+        QVERIFY(wav.indexOf("data") > 0);
+        QFile cutSong("cut song.wav");
+        QVERIFY(cutSong.open(QIODevice::WriteOnly));
+        cutSong.write(wav.left(wav.indexOf("data") + 8));
     }
 
     void formats_data()
@@ -351,6 +401,20 @@ private slots:
         QTest::newRow("bad script line") << QStringList{"-i", "blur.avs", "-y"} + mp4 + QStringList{"b.mp4"}
                                          << "Error while decoding stream (script line 2 is not supported: "
                                             "clip = clip.Blur(1))\n";
+        const QString nothing = "Error while decoding stream (nothing was encoded: the output would hold no "
+                                "frame and no sound)\n";
+        QTest::newRow("start past the end") << QStringList{"-ss", "10", "-i", "src.mp4", "-y"} + mp4
+                + QStringList{"late.mp4"} << nothing;
+        QTest::newRow("start past the end, amr") << QStringList{"-ss", "10", "-i", "src.mp4", "-y", "-vn", "-acodec",
+                                                                "libopencore_amrnb", "late.amr"}
+                                                 << nothing;
+        QTest::newRow("song without samples") << QStringList{"-i", "cut song.wav", "-y", "-vn", "-acodec",
+                                                             "libmp3lame", "cut.mp3"}
+                                              << nothing;
+        QTest::newRow("video encoder for sound") << QStringList{"-i", "src.mp4", "-y", "-vcodec", "mpeg4", "-acodec",
+                                                                "libx264", "x.avi"}
+                                                 << "Error while decoding stream (no encoder for audio codec "
+                                                    "\"libx264\")\n";
     }
     void failures()
     {
@@ -384,54 +448,140 @@ private slots:
         QCOMPARE(checksum("src.mp4"), sourceSum);
         QVERIFY(QFileInfo("full.mp4").isSymLink());
         QVERIFY(!QFile::exists(args.last()) || args.last().contains("src.mp4") || args.last().startsWith("full"));
+        QCOMPARE(partFiles(), QStringList());
+    }
+
+    // The final name holds nothing or a complete output: a run that fails leaves a file
+    // that was there before as it was; one that succeeds with "-y" replaces it.
+    void existingOutput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("replaced");
+        const QStringList mp4 = {"-vcodec", "libx264", "-fpre", preset, "-acodec", "libfaac"};
+        QTest::newRow("unreadable input") << QStringList{"-i", "garbage.mp4", "-y"} + mp4 << false;
+        QTest::newRow("damaged input ends early") << QStringList{"-i", "truncated.mp4", "-y"} + mp4 << false;
+        QTest::newRow("nothing encoded") << QStringList{"-ss", "10", "-i", "src.mp4", "-y"} + mp4 << false;
+        QTest::newRow("no -y") << QStringList{"-i", "src.mp4"} + mp4 << false;
+        QTest::newRow("complete with -y") << QStringList{"-i", "src.mp4", "-y"} + mp4 << true;
+    }
+    void existingOutput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, replaced);
+        QFile mine("mine.mp4");
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.write("the user's own file\n");
+        mine.close();
+        const QByteArray before = checksum("mine.mp4");
+        const RunResult r = runHelper(args + QStringList{"mine.mp4"});
+        QCOMPARE(r.exitCode == 0, replaced);
+        QCOMPARE(checksum("mine.mp4") != before, replaced);
+        if (replaced)
+            QCOMPARE(inspect("mine.mp4").videoCodec, QString("h264"));
+        else
+            QVERIFY2(r.err.endsWith(")\n") && r.err.mid(r.err.lastIndexOf('\n', -2)).contains("Error while decoding"),
+                     r.err.constData());
+        QCOMPARE(partFiles(), QStringList());
     }
 
     // The helper leads its own process group with ffmpeg inside it: the group can be
-    // suspended and resumed, a stop ends both, and a killed helper takes ffmpeg along.
+    // suspended and resumed, and a stop ends both. Whatever ends the run (the helper
+    // stopped or killed, the program killed), the final name never holds a part.
     void processGroup_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("terminated") << int(SIGTERM);
-        QTest::newRow("killed") << int(SIGKILL);
+        QTest::addColumn<bool>("parentKilled");
+        QTest::newRow("terminated") << int(SIGTERM) << false;
+        QTest::newRow("killed") << int(SIGKILL) << false;
+        QTest::newRow("program killed") << int(SIGKILL) << true;
     }
     void processGroup()
     {
         QFETCH(int, signal);
+        QFETCH(bool, parentKilled);
         if (!QFile::exists("long.mp4"))
             QVERIFY(makeMedia({"-f", "lavfi", "-i", "testsrc2=s=320x240:r=25:d=30", "-c:v", "mpeg4", "-q:v", "5",
                                "long.mp4"}));
-        QProcess helper;
-        helper.start(helperPath(), {"-i", "long.mp4", "-y", "-s", "1280x720", "-vcodec", "libx264", "-acodec",
-                                    "libfaac", "long-out.mp4"});
-        QVERIFY(helper.waitForStarted());
-        const pid_t pid = pid_t(helper.processId());
+        const QString output = QString("long-%1.mp4").arg(QTest::currentDataTag()).replace(' ', '-');
+        const QStringList args = {"-i", "long.mp4", "-y", "-s", "1280x720", "-vcodec", "libx264", "-acodec",
+                                  "libfaac", output};
+        QProcess process;
+        if (parentKilled)
+            process.start(QCoreApplication::applicationFilePath(), QStringList{"--parent-of", helperPath()} + args);
+        else
+            process.start(helperPath(), args);
+        QVERIFY(process.waitForStarted());
         QByteArray err;
-        QVERIFY(waitFor([&] {
-            helper.waitForReadyRead(50);
-            err += helper.readAllStandardError();
-            return err.contains("time=");
-        }, 20000));
+        auto read = [&] {
+            process.waitForReadyRead(50);
+            err += parentKilled ? process.readAllStandardOutput() : process.readAllStandardError();
+        };
+        pid_t pid = pid_t(process.processId());
+        if (parentKilled) {
+            QVERIFY(waitFor([&] { read(); return err.contains('\n'); }, 20000));
+            pid = pid_t(err.mid(7, err.indexOf('\n') - 7).toInt());
+            QVERIFY(pid > 0);
+        }
+        // Progress, and ffmpeg has written into the temporary file.
+        const QString part = partOf(output, pid);
+        QVERIFY(waitFor([&] { read(); return err.contains("time=") && QFileInfo(part).size() > 0; }, 30000));
+        QVERIFY(!QFile::exists(output));
         const pid_t ffmpeg = childOf(pid);
         QVERIFY(ffmpeg > 0);
         QCOMPARE(procStat(pid).pgrp, pid);
         QCOMPARE(procStat(ffmpeg).pgrp, pid);
+        // A plain conversion leaves reading media to ffmpeg: the helper has not loaded
+        // FFmpeg's libraries (with their hundred-odd dependencies).
+        QFile maps(QString("/proc/%1/maps").arg(pid));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libc.so"));
+        QVERIFY(!mapped.contains("libavformat") && !mapped.contains("libavcodec") && !mapped.contains("zumo-08-media"));
 
-        QCOMPARE(::killpg(pid, SIGSTOP), 0);
-        QVERIFY(waitFor([&] { return procStat(ffmpeg).state == 'T' && procStat(pid).state == 'T'; }, 5000));
-        QCOMPARE(::killpg(pid, SIGCONT), 0);
-        QVERIFY(waitFor([&] { return procStat(ffmpeg).state != 'T' && procStat(pid).state != 'T'; }, 5000));
-
-        QCOMPARE(::kill(pid, signal), 0);
-        QVERIFY(helper.waitForFinished(15000));
-        if (signal == SIGTERM) {
-            QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
-            QVERIFY(helper.exitCode() != 0);
-            QVERIFY(!procStat(ffmpeg).exists);   // reaped by the helper: no zombie
-            QVERIFY(!QFile::exists("long-out.mp4"));
+        if (!parentKilled) {
+            QCOMPARE(::killpg(pid, SIGSTOP), 0);
+            QVERIFY(waitFor([&] { return procStat(ffmpeg).state == 'T' && procStat(pid).state == 'T'; }, 5000));
+            QCOMPARE(::killpg(pid, SIGCONT), 0);
+            QVERIFY(waitFor([&] { return procStat(ffmpeg).state != 'T' && procStat(pid).state != 'T'; }, 5000));
+            QCOMPARE(::kill(pid, signal), 0);
+            QVERIFY(process.waitForFinished(15000));
+        } else {
+            QCOMPARE(::kill(pid_t(process.processId()), SIGKILL), 0);
+            QVERIFY(process.waitForFinished(15000));
+            QVERIFY2(waitFor([&] { return gone(pid); }, 15000), "the helper ends with the program");
         }
         QVERIFY2(waitFor([&] { return gone(ffmpeg); }, 5000), "no ffmpeg outlives the helper");
+        QVERIFY(!QFile::exists(output));
+        if (signal == SIGTERM) {
+            QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+            QVERIFY(process.exitCode() != 0);
+            QVERIFY(!procStat(ffmpeg).exists);   // reaped by the helper: no zombie
+        }
+        if (signal == SIGTERM || parentKilled) {
+            // Stopped, not killed: the helper removed its own file.
+            QVERIFY2(waitFor([&] { return !QFile::exists(part); }, 5000), qPrintable(part));
+            return;
+        }
+        // A killed helper cannot clean up: the next run into this folder does, and it
+        // leaves the file of a run that is still alive.
+        QVERIFY(QFile::exists(part));
+        const QString alive = partOf("running.mp4", ::getpid());
+        QFile other(alive);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        const RunResult next = runHelper({"-i", "src.mp4", "-y", "-vn", "-acodec", "mp2", "next.mp2"});
+        QCOMPARE(next.exitCode, 0);
+        QCOMPARE(partFiles(), QStringList{alive});
+        QVERIFY(QFile::remove(alive));
     }
 };
 
-QTEST_GUILESS_MAIN(TestZumo08Convert)
+int main(int argc, char **argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], "--parent-of") == 0)
+        return actAsParent(argv + 2);
+    QCoreApplication app(argc, argv);
+    TestZumo08Convert test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_convert.moc"

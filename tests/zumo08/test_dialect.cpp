@@ -142,7 +142,7 @@ private slots:
     }
 
     // The crop options become one crop filter before the output scaling; paths stay
-    // arguments of their own.
+    // arguments of their own; a cover picture is never taken for the video.
     void command_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -150,15 +150,17 @@ private slots:
         QTest::newRow("crop") << QStringList{"-i", "/m/a b.avi", "-cropleft", "8", "-croptop", "0", "-cropright", "8",
                                              "-cropbottom", "4", "-y", "-s", "320x240", "-vcodec", "mpeg4", "-acodec",
                                              "mp2", "/o/a:b.mpg"}
-                              << QStringList{"-y", "-i", "file:/m/a b.avi", "-vf", "crop=w=iw-16:h=ih-4:x=8:y=0",
+                              << QStringList{"-y", "-i", "file:/m/a b.avi", "-map", "0:V:0?", "-map", "0:a:0?", "-vf", "crop=w=iw-16:h=ih-4:x=8:y=0",
                                              "-s", "320x240", "-c:v", "mpeg4", "-c:a", "mp2", "file:/o/a:b.mpg"};
         QTest::newRow("one side") << QStringList{"-i", "a", "-croptop", "6", "-vcodec", "mpeg4", "o"}
-                                  << QStringList{"-n", "-i", "file:a", "-vf", "crop=w=iw-0:h=ih-6:x=0:y=6", "-c:v",
+                                  << QStringList{"-n", "-i", "file:a", "-map", "0:V:0?", "-map", "0:a:0?", "-vf",
+                                                 "crop=w=iw-0:h=ih-6:x=0:y=6", "-c:v",
                                                  "mpeg4", "file:o"};
         QTest::newRow("crop without video") << QStringList{"-i", "a", "-cropleft", "8", "-vn", "-acodec", "mp2", "o"}
                                             << QStringList{"-n", "-i", "file:a", "-vn", "-c:a", "mp2", "file:o"};
         QTest::newRow("trim") << QStringList{"-ss", "12", "-t", "30", "-i", "a", "-y", "-acodec", "mp2", "o"}
-                              << QStringList{"-y", "-ss", "12", "-t", "30", "-i", "file:a", "-c:a", "mp2", "file:o"};
+                              << QStringList{"-y", "-ss", "12", "-t", "30", "-i", "file:a", "-map", "0:V:0?", "-map",
+                                             "0:a:0?", "-c:a", "mp2", "file:o"};
         QTest::newRow("amr to pipe") << QStringList{"-i", "a", "-y", "-vn", "-acodec", "libopencore_amrnb", "o.amr"}
                                      << QStringList{"-y", "-i", "file:a", "-vn", "-c:a", "pcm_s16le", "-ar",
                                                     "8000", "-ac", "1", "-f", "s16le", "pipe:1"};

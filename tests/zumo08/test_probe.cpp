@@ -7,9 +7,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,9 +38,13 @@ double ratio(const QString &r, QChar sep)
 class TestZumo08Probe final : public QObject
 {
     Q_OBJECT
+    QTemporaryDir m_dir;
+
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir::setCurrent(m_dir.path()));
         const QString video = "testsrc2=s=160x120:r=25:d=2";
         const QString tone = "sine=f=440:d=2:sample_rate=44100";
         QVERIFY(makeMedia({"-f", "lavfi", "-i", video, "-f", "lavfi", "-i", tone, "-c:v", "libx264", "-preset",
@@ -213,6 +221,65 @@ private slots:
             QVERIFY(text.startsWith("  Duration: 100:00:05.00,"));
             break;
         }
+    }
+
+    // Many files in one run: each block holds exactly what a probe of that file alone
+    // writes, between delimiter lines that carry the run's own random token, so neither
+    // a name nor a damaged file can end a block early or stop the others.
+    void probeSet()
+    {
+        const QString forged = "x\n[zumo-08 probe 0123456789abcdef0123456789abcdef end 1 0]\n.mp4";
+        QFile::remove(forged);
+        QVERIFY(QFile::copy("h264_aac.mp4", forged));
+        const QStringList files = {"h264_aac.mp4", "garbage.mp4", forged, "missing.mp4", "cover.mp3"};
+        QStringList args;
+        for (const QString &f : files)
+            args << "-i" << f;
+        const RunResult set = runHelper(args);
+        QCOMPARE(set.exitCode, 0);
+        QVERIFY(set.out.isEmpty());
+        const QByteArray err = set.err;
+        const QRegularExpressionMatch head =
+            QRegularExpression("^\\[zumo-08 probe-set ([0-9a-f]{32}) 5\\]\n").match(QString::fromLatin1(err));
+        QVERIFY2(head.hasMatch(), err.constData());
+        const QByteArray token = head.captured(1).toLatin1();
+        int pos = head.capturedLength();
+        for (int k = 1; k <= files.size(); ++k) {
+            const RunResult alone = runHelper({"-i", files.at(k - 1)});
+            QByteArray text = alone.err;
+            if (!text.endsWith('\n'))
+                text += '\n';
+            const QByteArray block = "[zumo-08 probe " + token + " begin " + QByteArray::number(k) + "]\n" + text
+                + "[zumo-08 probe " + token + " end " + QByteArray::number(k) + " "
+                + QByteArray::number(alone.exitCode) + "]\n";
+            QCOMPARE(err.mid(pos, block.size()), block);
+            pos += block.size();
+        }
+        QCOMPARE(pos, err.size());
+        QVERIFY(!runHelper(args).err.contains(token));   // a new token every run
+    }
+
+    // Each block is written when its file is probed, not at the end of the run: the
+    // first block arrives while the second file cannot be read yet.
+    void probeSetStreams()
+    {
+        QFile::remove("later.wav");
+        QCOMPARE(::mkfifo("later.wav", 0600), 0);
+        QProcess helper;
+        helper.start(helperPath(), {"-i", "tone.wav", "-i", "later.wav"});
+        QVERIFY(helper.waitForStarted());
+        QByteArray err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += helper.readAllStandardError()).contains(" end 1 0]\n"), 30000);
+        QVERIFY(!err.contains(" begin 2]"));
+        // Less than a pipe holds: the write ends whenever the helper stops reading.
+        QFile fifo("later.wav");
+        QVERIFY(fifo.open(QIODevice::WriteOnly));
+        fifo.write(QByteArray(4096, '\x5a'));
+        fifo.close();
+        QVERIFY(helper.waitForFinished(30000));
+        err += helper.readAllStandardError();
+        QCOMPARE(helper.exitCode(), 0);
+        QVERIFY2(err.contains(" end 2 1]\n"), err.constData());
     }
 
     // The rows the program's own examples use.

@@ -5,10 +5,13 @@
 #include "queue/batch_arguments.h"
 #include "settings/avisynthscript.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -58,9 +61,18 @@ avisynthscript::PluginPaths plugins()
 class TestZumo08ProgramScripts final : public QObject
 {
     Q_OBJECT
+    QTemporaryDir m_dir;
+
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        QVERIFY(QDir().mkpath("x264"));
+        QFile preset("x264/libx264-veryfast.ffpreset");
+        QVERIFY(preset.open(QIODevice::WriteOnly));
+        preset.write("preset=veryfast\n");
+        preset.close();
         // A name with blanks and double quotes: the program writes it triple-quoted.
         QVERIFY(makeMedia({"-f", "lavfi", "-i", "testsrc2=s=160x120:r=25:d=2", "-f", "lavfi", "-i",
                            "sine=f=440:d=2:sample_rate=44100", "-ac", "2", "-c:v", "mpeg4", "-c:a", "libmp3lame",
@@ -117,11 +129,6 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(double, seconds);
-        QVERIFY(QDir().mkpath("x264"));
-        QFile preset("x264/libx264-veryfast.ffpreset");
-        QVERIFY(preset.open(QIODevice::WriteOnly));
-        preset.write("preset=veryfast\n");
-        preset.close();
 
         const QString dir = QDir::currentPath();
         const QString src = dir + "/" + source;
@@ -165,6 +172,74 @@ private slots:
         QCOMPARE(p.height, height);
         QVERIFY(!p.audioCodec.isEmpty());
         QVERIFY2(std::fabs(p.duration - seconds) <= 0.1, qPrintable(QString::number(p.duration)));
+    }
+
+    // An edited row as the batch converts it: its edit-form script through the helper.
+    // The trim that runs past the clip ends with the clip; the crop shows in the picture
+    // (the red band is gone, the rest letterboxed back to the source size and scaled to
+    // the target); the brightness lifts the picture; the watermark, a transparent picture
+    // of the source frame's size, lies where it was drawn.
+    void editedRowPicture()
+    {
+        QVERIFY(makeMedia({"-f", "lavfi", "-i",
+                           "color=c=gray:s=160x120:r=25:d=4,drawbox=x=0:y=0:w=40:h=120:color=red:t=fill", "-f",
+                           "lavfi", "-i", "sine=d=4:sample_rate=44100", "-c:v", "libx264", "-preset", "ultrafast",
+                           "-c:a", "aac", "band.mp4"}));
+        QImage mark(160, 120, QImage::Format_ARGB32);
+        mark.fill(Qt::transparent);
+        for (int y = 80; y < 110; ++y)
+            for (int x = 100; x < 140; ++x)
+                mark.setPixelColor(x, y, QColor(0, 200, 0));
+        const QString dir = QDir::currentPath();
+        QVERIFY(mark.save(dir + "/band.png"));
+
+        const QString src = dir + "/band.mp4";
+        const QString script = dir + "/band.avs";
+        avisynthscript::ScriptInputs in;
+        in.sourcePath = src;
+        in.sourceFrameSize = "160x120";
+        in.channelsIndex = 1;
+        in.sampleRate = "44100";
+        in.displayRatio = "1.333";
+        in.durationExact = "4";
+        avisynthscript::EditInputs e;
+        // Saturation and contrast unchanged, brightness +20 % (51 steps).
+        e.editList = QStringList{"1", "51", "1"} + avisynthscript::defaultEditList(src, script, dir + "/band.png").mid(3);
+        e.args = QStringList{"-ss", "1", "-t", "5", "-i", src, "-cropleft", "40", "-croptop", "0", "-cropright", "0",
+                             "-cropbottom", "0", "-y", "-s", "320x240", "-vcodec", "libx264", "-fpre",
+                             "x264/libx264-veryfast.ffpreset", "-acodec", "libfaac", "-ar", "44100", "-ab", "96K",
+                             "-ac", "2", dir + "/band-out.mp4"};
+        e.withWatermark = true;
+        const QString text = avisynthscript::editScript(plugins(), in, e);
+        QVERIFY(avisynthscript::writeScript(script, text));
+        QVERIFY(batch::rowHasEdits(e.args, e.editList, true));
+        const QStringList run = batch::argumentsForRun(e.args, e.editList, true);
+        QVERIFY(run.contains(script));
+        const RunResult r = runHelper(run);
+        QVERIFY2(r.exitCode == 0, qPrintable(run.join(' ') + "\n" + r.err + "\n" + text));
+
+        const Probed p = probed("band-out.mp4");
+        QCOMPARE(p.width, 320);
+        QCOMPARE(p.height, 240);
+        QVERIFY(!p.audioCodec.isEmpty());
+        QVERIFY2(std::fabs(p.duration - 3.0) <= 0.1, qPrintable(QString::number(p.duration)));
+
+        const QByteArray f = frameAt("band-out.mp4", "1");
+        QCOMPARE(f.size(), 160 * 120 * 3);
+        auto at = [&](int x, int y) {
+            const int i = (y * 160 + x) * 3;
+            return QColor(quint8(f[i]), quint8(f[i + 1]), quint8(f[i + 2]));
+        };
+        int red = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x)
+                red += at(x, y).red() > at(x, y).green() + 60 ? 1 : 0;
+        QCOMPARE(red, 0);
+        const QColor bar = at(8, 60), picture = at(60, 30), wm = at(120, 95);
+        QVERIFY2(bar.red() < 40 && bar.green() < 40 && bar.blue() < 40, "the letterbox bar is black");
+        QVERIFY2(picture.green() > 165 && std::abs(picture.red() - picture.green()) < 20,
+                 qPrintable(QString("gray %1 is brighter than 128").arg(picture.green())));
+        QVERIFY2(wm.green() > wm.red() + 60 && wm.green() > wm.blue() + 60, "the watermark lies over the frame");
     }
 };
 

@@ -120,6 +120,44 @@ private slots:
         QCOMPARE(hasStatistics(QString::fromStdString(w.statistics())), statistics);
     }
 
+    // What ffmpeg ends with success but the helper must not: nothing encoded, a crop to
+    // nothing, an encoder it does not have.
+    void logVerdicts_data()
+    {
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<bool>("emptyCrop");
+        QTest::addColumn<QString>("unknownEncoder");
+        const QString stats = "subtitle:0kB other streams:0kB global headers:0kB muxing overhead: ";
+        QTest::newRow("nothing encoded, file") << "video:0kB audio:0kB " + stats + "unknown\n" << true << false << "";
+        QTest::newRow("nothing encoded, said") << "video:0kB audio:0kB " + stats + "unknown\nOutput file is empty, "
+                                                  "nothing was encoded (check -ss / -t / -frames parameters if used)\n"
+                                               << true << false << "";
+        QTest::newRow("less than half a kB") << "video:0kB audio:0kB " + stats + "79.136688%\n" << false << false << "";
+        QTest::newRow("to a pipe: size unknown") << "video:0kB audio:12kB " + stats + "unknown\n" << false << false
+                                                 << "";
+        QTest::newRow("crop to nothing")
+            << "[Parsed_crop_0 @ 0x55] Invalid too big or non positive size for width '0' or height '120'\n"
+               "[Parsed_crop_0 @ 0x55] Failed to configure input pad on Parsed_crop_0\n"
+            << false << true << "";
+        QTest::newRow("unknown encoder") << "Unknown encoder 'msmpeg4v1'\n" << false << false << "msmpeg4v1";
+        QTest::newRow("encoder of the other kind") << "Invalid encoder type 'libx264'\n" << false << false
+                                                   << "libx264";
+    }
+    void logVerdicts()
+    {
+        QFETCH(QString, log);
+        QFETCH(bool, empty);
+        QFETCH(bool, emptyCrop);
+        QFETCH(QString, unknownEncoder);
+        LogWatcher w;
+        w.feed(log.toStdString());
+        w.finish();
+        QCOMPARE(w.emptyOutput(), empty);
+        QCOMPARE(w.emptyCrop(), emptyCrop);
+        QCOMPARE(QString::fromStdString(w.unknownEncoder()), unknownEncoder);
+    }
+
     // What the program looks for: failures without "time=", the disk-full text without
     // the decoding-error text it would take first, the statistics with all four markers.
     void reportTexts()

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+// Frames of a media file, read with the FFmpeg libraries.
+namespace tiromsg {
+
+class FrameSource
+{
+public:
+    FrameSource();
+    ~FrameSource();
+    FrameSource(const FrameSource &) = delete;
+    FrameSource &operator=(const FrameSource &) = delete;
+
+    // Opens the file's first video stream; false with `error` set when it has none
+    // or cannot be read.
+    bool open(const QString &path, QString &error);
+    QSize frameSize() const;      // coded size of the video stream
+    double duration() const;      // seconds; 0 when unknown
+    // The first frame shown at or after `seconds` (the last one near the end), as
+    // an RGB32 image of frameSize(); a null image when nothing can be decoded.
+    QImage frameAt(double seconds);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Decodes frames on a thread of its own; only the newest request is served.
+class FrameGrabber : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FrameGrabber(const QString &path);
+    ~FrameGrabber() override;
+    void request(double seconds);
+
+signals:
+    void frameReady(const QImage &frame, double seconds);
+
+private:
+    void serve(double seconds, int ticket);
+    class QThread *thread;
+    QObject *worker;
+    QString path;
+    std::unique_ptr<FrameSource> source;
+    std::atomic<int> newest{0};
+};
+
+} // namespace tiromsg

@@ -1,0 +1,236 @@
+// The edit buttons with a stand-in helper (a shell script of the test that records
+// its arguments and writes a given answer): the lock of the controls, the answer
+// applied to the row that launched the edit, and every way an edit can fail.
+#include "app/mainwindow.h"
+#include "rows/conversionjob.h"
+#include "settings/avisynthscript.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char *const lockedControls[] = {
+    "editVideo",       "editVideo_Trim",   "editVideo_Effect", "AddFile",         "treeWidget",
+    "widgetSetting",   "ConvertePushButton", "PauseContinue",  "MoveDownButton",  "MoveUpButton",
+    "DeleteAllButton", "DeleteButton",     "label_13",         "PathLine",        "PlayButton",
+    "horizontalSlider", "volumeHSlider",   "unMuteButton",     "MuteButton",      "NextButton",
+    "PreviousButton"};
+
+const QString answer = "-ss 1 -t 3 -cropleft 10 -croptop 5 -cropright 10 -cropbottom 5 "
+                       "-saturation 0 -brightness 20 -contrast 0 -drop 0";
+
+} // namespace
+
+class EditTest final : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir scratch;
+    std::unique_ptr<MainWindow> window;
+
+    template<typename T = QWidget>
+    T *widget(const char *name) const
+    {
+        auto *found = window->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no widget %s", name);
+        return found;
+    }
+    QTreeWidget *list() const { return widget<QTreeWidget>("treeWidget"); }
+    QString log() const { return widget<QTextEdit>("textEdit")->toPlainText(); }
+    QString path(const QString &name) const { return scratch.filePath(name); }
+
+    ConversionJob *addRow(const QString &name, const QString &scriptFolder)
+    {
+        const QString source = path(name);
+        auto *job = new ConversionJob(name, "00:00:04", name + ".mp4");
+        job->setEncoderArgs({"-i", source, "-y", "-vcodec", "mpeg4", "-s", "320x240", path("out/" + name)});
+        job->setEditList({"1", "0", "1", source, scriptFolder + '/' + name + ".avs",
+                          scriptFolder + '/' + name + ".png"});
+        job->setOriginal(SourceFrameSizeRole, "640x480");
+        job->setOriginal(DisplayRatioRole, "1.333");
+        job->setOriginal(DurationExactRole, "4.0");
+        list()->addTopLevelItem(job);
+        return job;
+    }
+
+    // A stand-in helper: records its arguments, says something on standard output,
+    // writes `err` on standard error and exits with `code`.
+    QString helper(const QString &err, int code)
+    {
+        const QString file = path(QString("helper%1.sh").arg(++helpers));
+        QFile script(file);
+        script.open(QIODevice::WriteOnly);
+        script.write(QString("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\necho 'opening the editor'\n"
+                             "printf '%s' '%2' >&2\nexit %3\n")
+                         .arg(path("args.txt"), err)
+                         .arg(code)
+                         .toLocal8Bit());
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        return file;
+    }
+    int helpers = 0;
+
+    // The idle refresh takes over again once the lock ends (it may then disable
+    // controls by its own rules); the list and the adding are back.
+    bool unlocked() const
+    {
+        return !window->editRun.isRunning() && window->idleTimer.isActive()
+               && widget("treeWidget")->isEnabled() && widget("AddFile")->isEnabled();
+    }
+
+    QStringList recordedArguments() const
+    {
+        QFile file(path("args.txt"));
+        file.open(QIODevice::ReadOnly);
+        QStringList lines = QString::fromLocal8Bit(file.readAll()).split('\n');
+        lines.removeLast();
+        return lines;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(scratch.isValid());
+        qputenv("HOME", path("home").toLocal8Bit());
+        QVERIFY(QDir().mkpath(path("scripts")));
+    }
+
+    void init()
+    {
+        QFile::remove(path("args.txt"));
+        window = std::make_unique<MainWindow>();
+        window->loadPluginPath = path("plugins/b.dll");
+        window->importScriptPath = path("plugins/a.avsi");
+        window->headerScriptPath = path("HEADER.avs");
+    }
+
+    void cleanup() { window.reset(); }
+
+    // The controls are locked while the helper runs; its answer lands in the row
+    // that launched it, though another row is current by then, and its script is
+    // rewritten in the edit form.
+    void answerAppliesToTheLaunchingRow()
+    {
+        ConversionJob *edited = addRow("a.avi", path("scripts"));
+        ConversionJob *other = addRow("b.avi", path("scripts"));
+        const QStringList otherArgs = other->encoderArgs();
+        list()->setCurrentItem(edited);
+        window->setEditHelperProgram(helper("tiroMsg: " + answer + " -watermark \"text=Hi\"\n", 0));
+        QMetaObject::invokeMethod(window.get(), "on_editVideo_Trim_clicked");
+        for (const char *name : lockedControls)
+            QVERIFY2(!widget(name)->isEnabled(), name);
+        QVERIFY(!window->idleTimer.isActive());
+        list()->setCurrentItem(other);
+        QTRY_VERIFY(unlocked());
+
+        QCOMPARE(recordedArguments(),
+                 (QStringList{"-fileNa", path("a.avi"), "0", "0", "0", "0", "0", "0", "0", "0", "-1", "20",
+                              "1", path("scripts/a.avi.png"), "-1"}));
+        QCOMPARE(edited->encoderArgs(),
+                 (QStringList{"-ss", "1", "-t", "3", "-i", path("a.avi"), "-cropleft", "10", "-croptop", "5",
+                              "-cropright", "10", "-cropbottom", "5", "-y", "-vcodec", "mpeg4", "-s",
+                              "320x240", path("out/a.avi")}));
+        QCOMPARE(edited->editList().mid(0, 3), (QStringList{"1", "51", "1"}));
+        QCOMPARE(edited->text(OutputColumn), QString("00:00:03"));
+        QCOMPARE(edited->data(NameColumn, WatermarkTextRole).toString(), QString("-watermark text=Hi"));
+        QCOMPARE(other->encoderArgs(), otherArgs);
+        QCOMPARE(other->text(OutputColumn), QString("00:00:04"));
+
+        QFile script(path("scripts/a.avi.avs"));
+        QVERIFY(script.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromLocal8Bit(script.readAll());
+        QVERIFY2(text.contains("clip = clip.Crop(10, 4, 620, 470)\n"), qPrintable(text));
+        QVERIFY(text.contains("clip = clip.Tweak(0.0,1,51,1)\n"));
+        QVERIFY(text.contains("clip = clip.Logo2(\"\"\"" + path("scripts/a.avi.png") + "\"\"\")\n"));
+        QVERIFY(text.endsWith("clip = clip.Trim(21, 84)\nreturn clip\n"));
+        QVERIFY(log().contains("-ss 1 -t 3"));
+
+        // The next edit hands the stored edit back, and the list keeps its length.
+        list()->setCurrentItem(edited);
+        window->setEditHelperProgram(helper("tiroMsg: " + QString(answer).replace("-ss 1", "-ss 0") + "\n", 0));
+        QMetaObject::invokeMethod(window.get(), "on_editVideo_Effect_clicked");
+        QTRY_VERIFY(unlocked());
+        QCOMPARE(recordedArguments().mid(2),
+                 (QStringList{"10", "5", "10", "5", "0", "20", "0", "1", "4", "20", "2",
+                              path("scripts/a.avi.png"), "-1", "-watermark text=Hi"}));
+        QCOMPARE(edited->encoderArgs().size(), 20);
+        QCOMPARE(edited->encoderArgs().mid(0, 2), (QStringList{"-ss", "0"}));
+    }
+
+    // Whatever goes wrong, nothing of the row changes, the controls come back and
+    // the log says why.
+    void failedEditsChangeNothing_data()
+    {
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("scriptFolder");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("silent exit") << "" << 0 << "scripts" << "no answer";
+        QTest::newRow("cancel") << "" << 1 << "scripts" << "without an answer";
+        QTest::newRow("no prefix") << answer << 0 << "scripts" << "no prefix";
+        QTest::newRow("keyword missing") << "x" + QString(answer).remove("-contrast 0 ") << 0 << "scripts"
+                                         << "lacks -contrast";
+        QTest::newRow("script cannot be written") << "x" + answer << 0 << "missing-folder"
+                                                  << "cannot be written";
+        QTest::newRow("helper cannot start") << "" << -1 << "scripts" << "cannot be started";
+    }
+
+    void failedEditsChangeNothing()
+    {
+        QFETCH(QString, err);
+        QFETCH(int, code);
+        QFETCH(QString, scriptFolder);
+        QFETCH(QString, logged);
+        ConversionJob *row = addRow("c.avi", path(scriptFolder));
+        const QStringList args = row->encoderArgs();
+        const QStringList edits = row->editList();
+        list()->setCurrentItem(row);
+        window->setEditHelperProgram(code < 0 ? path("no-such-helper") : helper(err, code));
+        QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
+        QTRY_VERIFY(unlocked());
+        QTRY_VERIFY2(log().contains(logged), qPrintable(log()));
+        QCOMPARE(row->encoderArgs(), args);
+        QCOMPARE(row->editList(), edits);
+        QCOMPARE(row->text(OutputColumn), QString("00:00:04"));
+        QVERIFY(!QFile::exists(path(scriptFolder + "/c.avi.avs")));
+    }
+
+    void removedRowGetsNothing()
+    {
+        ConversionJob *row = addRow("d.avi", path("scripts"));
+        list()->setCurrentItem(row);
+        window->setEditHelperProgram(helper("x" + answer, 0));
+        QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
+        delete row;
+        QTRY_VERIFY(unlocked());
+        QVERIFY(log().contains("no longer in the list"));
+        QVERIFY(!QFile::exists(path("scripts/d.avi.avs")));
+    }
+
+    void unsafePathDisablesTheEdit()
+    {
+        ConversionJob *row = addRow("e.avi", path("scripts"));
+        QStringList edits = row->editList();
+        edits[3] = path("two\nlines.avi");
+        row->setEditList(edits);
+        list()->setCurrentItem(row);
+        window->setEditHelperProgram(helper("x" + answer, 0));
+        QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
+        QVERIFY(log().contains("cannot be edited"));
+        QVERIFY(widget("treeWidget")->isEnabled());
+        QVERIFY(!window->editRun.isRunning());
+        QVERIFY(!QFile::exists(path("args.txt")));
+    }
+};
+
+QTEST_MAIN(EditTest)
+#include "test_edits.moc"

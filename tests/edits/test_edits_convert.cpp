@@ -1,0 +1,128 @@
+// End to end: a clip added through the window, edited through the edit helper
+// answering given values (trim, crop, brightness, watermark), converted by the
+// encoder helper; the output is measured with ffprobe and its picture read back.
+#include "app/mainwindow.h"
+#include "platform/fakesystemshutdown.h"
+#include "platform/linuxprocessgroupcontrol.h"
+#include "rows/conversionjob.h"
+#include "tests/support/toolrun.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+class EditConvertTest final : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir scratch;
+
+    template<typename T = QWidget>
+    T *widget(MainWindow &window, const char *name)
+    {
+        auto *found = window.findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no widget %s", name);
+        return found;
+    }
+
+private slots:
+    void editedRowConvertsTrimmedCroppedBrightenedAndWatermarked()
+    {
+        QVERIFY(scratch.isValid());
+        qputenv("HOME", scratch.filePath("home").toLocal8Bit());
+        QDir::setCurrent(QStringLiteral(ZV_PROGRAM_DIR)); // profiles and presets resolve here
+        const QString clips = scratch.filePath("clips");
+        const QString out = scratch.filePath("out");
+        QVERIFY(QDir().mkpath(clips) && QDir().mkpath(out));
+        // Grey with a red border of 16 pixels that the crop removes.
+        const QString clip = clips + "/framed.avi";
+        QVERIFY(runTool("ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                               "color=c=0x808080:s=320x240:r=25:d=4,drawbox=x=0:y=0:w=320:h=240:color=red:t=16",
+                               "-f", "lavfi", "-i", "sine=f=440:sample_rate=44100:duration=4", "-ac", "2",
+                               "-shortest", "-c:v", "mpeg4", "-q:v", "2", "-c:a", "libmp3lame", clip})
+                != "failed");
+
+        FakeSystemShutdown shutdown;
+        LinuxProcessGroupControl group(QStringLiteral(ZV_PROGRAM_DIR "/holdix"));
+        RecordingFolderOpener folders;
+        RecordingUrlOpener urls;
+        RecordingDetachedStarter starts;
+        MainWindow window(nullptr, ShellServices{&folders, &urls, &starts, &group, &shutdown, nullptr});
+        window.setEncoderProgram(QStringLiteral(ZV_PROGRAM_DIR "/zumo-08"));
+        window.setEditHelperProgram(QStringLiteral(ZV_PROGRAM_DIR "/tiroMsg"));
+        window.setAddResultRunner([](errFiledialog &) { QFAIL("the clip was refused"); });
+        widget<QLineEdit>(window, "PathLine")->setText(out);
+        auto *device = widget<QComboBox>(window, "ProfileDevice");
+        auto *format = widget<QComboBox>(window, "ProfileDetails");
+        device->setCurrentIndex(device->findText("General Video"));
+        QMetaObject::invokeMethod(&window, "on_ProfileDevice_activated", Q_ARG(QString, "General Video"));
+        format->setCurrentIndex(5);
+        QMetaObject::invokeMethod(&window, "on_ProfileDetails_activated", Q_ARG(int, 5));
+        window.setOpenFilesChooser([clip] { return QStringList{clip}; });
+        QMetaObject::invokeMethod(&window, "on_actionOpen_triggered");
+        QTreeWidget *list = widget<QTreeWidget>(window, "treeWidget");
+        QTRY_COMPARE(list->topLevelItemCount(), 1);
+        auto *row = ConversionJob::from(list->topLevelItem(0));
+        list->setCurrentItem(row);
+        const QStringList args = row->encoderArgs();
+        const QString target = args.value(args.indexOf("-s") + 1);
+        QVERIFY2(args.contains("-s") && target.contains('x'), qPrintable(args.join(' ')));
+
+        qputenv("ZAVIZOV_EDIT_ANSWER",
+                "-ss 1 -t 3 -cropleft 16 -croptop 16 -cropright 16 -cropbottom 16 -saturation 0 "
+                "-brightness 20 -contrast 0 -drop 0 -watermark \"at=c;size=30;colour=000000;opacity=100;text=WM\"");
+        QMetaObject::invokeMethod(&window, "on_editVideo_clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(list->isEnabled(), 60000);
+        qunsetenv("ZAVIZOV_EDIT_ANSWER");
+        const QString log = widget<QTextEdit>(window, "textEdit")->toPlainText();
+        QVERIFY2(row->text(OutputColumn) == "00:00:03", qPrintable(log.right(1500)));
+
+        QMetaObject::invokeMethod(&window, "on_ConvertePushButton_clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(!widget(window, "StopConvertePushButton")->isEnabled(), 180000);
+        const QString output = row->outputPath();
+        const QString after = widget<QTextEdit>(window, "textEdit")->toPlainText();
+        QVERIFY2(row->data(StatusColumn, StatusWordRole).toString() == "finished",
+                 qPrintable(after.right(3000)));
+
+        const QByteArray facts = runTool("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                                 "stream=width,height:format=duration", "-of",
+                                                 "default=nw=1:nk=1", output});
+        QVERIFY2(facts != "failed", qPrintable(output));
+        const QList<QByteArray> values = facts.trimmed().split('\n');
+        QCOMPARE(QString("%1x%2").arg(QString(values.value(0)), QString(values.value(1))), target);
+        const double seconds = values.value(2).toDouble();
+        QVERIFY2(seconds >= 2.95 && seconds <= 3.0 + 1.0 / 21 + 0.06, facts.constData());
+
+        const QString still = scratch.filePath("still.png");
+        QVERIFY(runTool("ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-y", "-ss", "1.5", "-i", output,
+                               "-frames:v", "1", still})
+                != "failed");
+        const QImage frame(still);
+        QVERIFY(!frame.isNull());
+        const int w = frame.width(), h = frame.height();
+        // The red border is cropped away: the left and right edges at mid height are
+        // grey or black letterbox, never red.
+        for (const QPoint p : {QPoint(1, h / 2), QPoint(w - 2, h / 2), QPoint(w / 2, h / 3)}) {
+            const QRgb c = frame.pixel(p);
+            QVERIFY2(!(qRed(c) > 150 && qGreen(c) < 90), qPrintable(QString::number(c, 16)));
+        }
+        // Brighter than the source grey (luma about 128) away from the watermark.
+        QVERIFY2(qGray(frame.pixel(w / 2, h / 6)) > 155, qPrintable(QString::number(qGray(frame.pixel(w / 2, h / 6)))));
+        // The black watermark in the middle.
+        int dark = 0;
+        for (int y = h / 3; y < 2 * h / 3; ++y)
+            for (int x = w / 4; x < 3 * w / 4; ++x)
+                dark += qGray(frame.pixel(x, y)) < 60;
+        QVERIFY2(dark > w * h / 100, qPrintable(QString::number(dark)));
+    }
+};
+
+QTEST_MAIN(EditConvertTest)
+#include "test_edits_convert.moc"
