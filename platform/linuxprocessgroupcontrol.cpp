@@ -1,8 +1,8 @@
 #include "platform/linuxprocessgroupcontrol.h"
 
 #include "platform/procstat.h"
+#include "platform/programfolder.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
@@ -73,7 +73,7 @@ LinuxProcessGroupControl::LinuxProcessGroupControl(const QString &helperPath, in
 
 QString LinuxProcessGroupControl::defaultHelperPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/holdix");
+    return programfolder::path() + QStringLiteral("/holdix");
 }
 
 bool LinuxProcessGroupControl::suspend(qint64 leaderPid)

@@ -1,6 +1,7 @@
 #include "queue/outputnames.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace outputnames {
 
@@ -33,8 +34,15 @@ QString forSource(const QString &sourceName, const QString &formatLabel, int row
     return name == sourceName ? withNumber(name, rowCount) : name;
 }
 
+bool existsOnDisk(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 UniqueOutputNames::UniqueOutputNames(const QStringList &rowOutputPaths,
-                                     const QStringList &rowSourcePaths)
+                                     const QStringList &rowSourcePaths, ExistsTest existsTest)
+    : exists(std::move(existsTest))
 {
     taken.reserve(rowOutputPaths.size() + rowSourcePaths.size());
     for (const QString &path : rowOutputPaths)
@@ -45,7 +53,7 @@ UniqueOutputNames::UniqueOutputNames(const QStringList &rowOutputPaths,
 
 bool UniqueOutputNames::isTaken(const QString &path) const
 {
-    return taken.contains(normalPath(path));
+    return taken.contains(normalPath(path)) || (exists && exists(path));
 }
 
 QString UniqueOutputNames::claim(const QString &wantedName, const QString &outputFolder,

@@ -11,6 +11,7 @@
 #include "platform/procstat.h"
 #include "rows/clocktext.h"
 #include "rows/conversionjob.h"
+#include "tests/support/program_folder.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -55,6 +56,7 @@ class BatchRunTest final : public QObject
     std::unique_ptr<LinuxProcessGroupControl> group;
     FakeSystemShutdown shutdown;
     FakeFreeSpace space;
+    std::unique_ptr<TestProgramFolder> programFolder;
     std::unique_ptr<MainWindow> window;
     int notices = 0;
 
@@ -144,7 +146,7 @@ private slots:
     void init()
     {
         QFile::remove(encoderLog);
-        QFile::remove(settingsfile::fileName);
+        programFolder = std::make_unique<TestProgramFolder>(); // settings of the test's own
         space.bytes = 1LL << 40;
         space.askedFolders.clear();
         shutdown.powerOffCalls = 0;
@@ -165,6 +167,7 @@ private slots:
         if (window && !batchOver())
             window->on_StopConvertePushButton_clicked();
         window.reset();
+        programFolder.reset();
     }
 
     // What the encoder's texts do to the running row, the overall bar, the
