@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <unistd.h>
+
 namespace {
 const char instanceKey[] = "some unique key string";
 const char instanceMessage[] = "message from other instance.";
@@ -11,7 +13,7 @@ const char instanceMessage[] = "message from other instance.";
 
 int main(int argc, char *argv[])
 {
-    SingleApplication app(argc, argv, QString::fromLatin1(instanceKey));
+    SingleApplication app(argc, argv, userInstanceKey(QString::fromLatin1(instanceKey), ::getuid()));
     if (app.isRunning()) {
         app.sendMessage(QString::fromLatin1(instanceMessage));
         return 0;

@@ -9,6 +9,7 @@
 #include "platform/linuxfreespace.h"
 #include "platform/linuxprocessgroupcontrol.h"
 #include "platform/linuxsystemshutdown.h"
+#include "platform/programfolder.h"
 #include "queue/batchrows.h"
 #include "queue/batchrunner.h"
 #include "ui_mainwindow.h"
@@ -223,7 +224,8 @@ bool MainWindow::removeDirectoryTree(const QString &folder)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    removeScriptFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/tmp"));
+    removeScriptFolder(programfolder::path() + QStringLiteral("/tmp"));
+    editProcess.kill();
     const bool previewUsed = previewRanOrRuns();
     if (ui->StopConvertePushButton->isEnabled())
         on_StopConvertePushButton_clicked();

@@ -258,6 +258,9 @@ private:
     void showDeviceImage(int category);
     void loadProfileXml(const QString &profileFile);
     void retargetRowToFormat(QTreeWidgetItem *row);
+    // Files added next take the format that the category and format lists show
+    // (its profile file and label), as after choosing it.
+    void takeShownFormat();
     friend class ProfileSelectionTest;
 
     // Preview player (app/mainwindow/player.cpp).

@@ -11,6 +11,11 @@ constexpr char noMessage = '0';
 constexpr char messageWaiting = '1';
 } // namespace
 
+QString userInstanceKey(const QString &programKey, unsigned userId)
+{
+    return programKey + QStringLiteral(" for user ") + QString::number(userId);
+}
+
 SingleInstanceChannel::SingleInstanceChannel(const QString &key, QObject *parent)
     : QObject(parent)
 {

@@ -4,6 +4,10 @@
 #include <QSharedMemory>
 #include <QString>
 
+// The segment key of one user's instance: the program's key followed by the
+// user id, so that each user of a machine runs one instance of their own.
+QString userInstanceKey(const QString &programKey, unsigned userId);
+
 // The channel between the running instance and later starts: a shared memory
 // segment whose byte 0 is a flag ('0' = nothing waiting) followed by a message
 // in UTF-8 ended by a NUL. The first instance creates the segment; later starts

@@ -10,15 +10,15 @@ bool emptyFolderTree(const QString &folder)
     if (top.isSymLink() || !top.isDir())
         return false;
     const QDir dir(folder);
-    const QFileInfoList entries = dir.entryInfoList(
-        QDir::Dirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
     for (const QFileInfo &entry : entries) {
-        if (entry.isSymLink()) {
-            QFile::remove(entry.filePath()); // the link only, never its target
-        } else if (entry.isDir()) {
+        if (entry.isSymLink())
+            continue; // never made by the program
+        if (entry.isDir()) {
             emptyFolderTree(entry.filePath());
             dir.rmdir(entry.fileName());
-        } else {
+        } else if (entry.isFile()) {
             QFile::remove(entry.filePath());
         }
     }

@@ -1,8 +1,8 @@
 #include "platform/linuxprocessgroupcontrol.h"
 
 #include "platform/procstat.h"
+#include "platform/programfolder.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <signal.h>
@@ -70,7 +70,7 @@ LinuxProcessGroupControl::~LinuxProcessGroupControl()
 
 QString LinuxProcessGroupControl::defaultHelperPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/holdix");
+    return programfolder::path() + QStringLiteral("/holdix");
 }
 
 void LinuxProcessGroupControl::suspend(pid_t leaderPid)

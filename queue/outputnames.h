@@ -25,30 +25,30 @@ QString withNumber(const QString &name, int number);
 // inserted before the last ".".
 QString forSource(const QString &sourceName, const QString &formatLabel, int rowCount);
 
-// Keeps output paths unique while files are added: an output never equals the
-// output path of a listed row nor any listed source path, so adding a file can
-// overwrite neither an earlier output nor a source. Build it once per adding
-// operation from the list's rows, then claim each new row's name; every claim
-// costs the same however long the list is.
 // Whether anything is at this path on disk: a file, a folder, a link (also one
 // whose target is missing), a pipe or a socket.
 bool existsOnDisk(const QString &path);
 
+// Keeps output paths unique while names are made: an output never equals the
+// output path of a listed row, nor any listed source path, nor anything that
+// exists at that path, so a conversion can overwrite neither an earlier output,
+// a source, nor a file the user keeps there. Build it once per operation from
+// the list's rows, then claim each name; the list's part of a claim costs the
+// same however long the list is.
 class UniqueOutputNames
 {
 public:
     using ExistsTest = std::function<bool(const QString &path)>;
 
-    // exists: what else takes a path (existsOnDisk for the files on disk).
     UniqueOutputNames(const QStringList &rowOutputPaths, const QStringList &rowSourcePaths,
-                      ExistsTest exists = nullptr);
+                      ExistsTest exists = existsOnDisk);
 
-    // The name to use for a new row with this source, output folder (ending in
-    // "/") and wanted name: the name itself when its path is free, else the name
-    // with a number, counting up from firstNumber. The new row's output and
-    // source paths count as taken from then on. Claims of one wanted name go on
-    // counting where the last one stopped, so a thousand files of one name cost
-    // a thousand steps, not half a million.
+    // The name to use for a row with this source, output folder (ending in "/")
+    // and wanted name: the name itself when its path is free, else the name with
+    // a number, counting up from firstNumber until the path is free. The row's
+    // output and source paths count as taken from then on. Claims of one wanted
+    // name go on counting where the last one stopped, so a thousand files of one
+    // name cost a thousand steps, not half a million.
     QString claim(const QString &wantedName, const QString &outputFolder, const QString &sourcePath,
                   int firstNumber);
 

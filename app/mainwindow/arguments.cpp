@@ -2,13 +2,13 @@
 // row's default script.
 #include "app/mainwindow.h"
 
+#include "platform/programfolder.h"
 #include "profiles/profile_combos.h"
 #include "rows/conversionjob.h"
 #include "settings/encoderarguments.h"
 #include "ui_mainwindow.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 
 namespace {
 
@@ -23,7 +23,7 @@ ComboState stateOf(const QComboBox *box)
 
 QString scriptFolder()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/tmp");
+    return programfolder::path() + QStringLiteral("/tmp");
 }
 
 } // namespace
@@ -95,7 +95,7 @@ void MainWindow::writeDefaultScript(QTreeWidgetItem &row, const QString &sourceP
 void MainWindow::locateAvisynthPlugins()
 {
     const avisynthscript::PluginPaths plugins =
-        avisynthscript::locatePlugins(QCoreApplication::applicationDirPath());
+        avisynthscript::locatePlugins(programfolder::path());
     for (const QString &file : plugins.files)
         appendToLog(file);
     importScriptPath = plugins.importScript;

@@ -5,6 +5,7 @@
 
 #include "app/diskfull.h"
 #include "app/settingsfile.h"
+#include "platform/programfolder.h"
 #include "platform/systemshutdown.h"
 #include "queue/batchrunner.h"
 #include "queue/listbatchrows.h"
@@ -59,7 +60,7 @@ void MainWindow::setDiskFullNoticeRunner(std::function<void(maxDriverDialog &)> 
 QString MainWindow::encoderProgramPath() const
 {
     return encoderProgram.isEmpty()
-               ? QCoreApplication::applicationDirPath() + QStringLiteral("/zumo-08")
+               ? programfolder::path() + QStringLiteral("/zumo-08")
                : encoderProgram;
 }
 

@@ -4,6 +4,7 @@
 #include "app/preferencedialog.h"
 #include "app/settingsfile.h"
 #include "app/updatecheck.h"
+#include "platform/programfolder.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>
@@ -28,7 +29,7 @@ void MainWindow::setProgramFolder(const QString &folder)
 
 QString MainWindow::programFolder() const
 {
-    return programFolderOverride.isEmpty() ? QCoreApplication::applicationDirPath()
+    return programFolderOverride.isEmpty() ? programfolder::path()
                                            : programFolderOverride;
 }
 

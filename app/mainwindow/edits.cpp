@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 
 #include "app/windowmessage.h"
+#include "platform/programfolder.h"
 #include "rows/clocktext.h"
 #include "rows/jobrow.h"
 #include "settings/avisynthscript.h"
@@ -81,7 +82,7 @@ void MainWindow::startEdit(edits::Mode mode)
         edits::helperArguments(row->data(NameColumn, EncoderArgsRole).toStringList(), editList,
                                row->data(NameColumn, WatermarkTextRole).toString(), mode);
     const QString program = editHelperProgram.isEmpty()
-                                ? QCoreApplication::applicationDirPath() + QStringLiteral("/tiroMsg")
+                                ? programfolder::path() + QStringLiteral("/tiroMsg")
                                 : editHelperProgram;
     connect(&editRun, &EditHelperRun::ended, this, &MainWindow::output, Qt::UniqueConnection);
     // Locked first: a helper that cannot start reports at once and unlocks again.

@@ -10,6 +10,18 @@
 
 #include <QPixmap>
 
+namespace {
+
+// The catalogue's format at a category and a format list index; nullptr when
+// there is none (also for an index outside a category's range).
+const catalogue::Format *formatAt(int category, int detail)
+{
+    return detail >= 0 && detail < 100 ? catalogue::findFormat(catalogue::formatKey(category, detail))
+                                       : nullptr;
+}
+
+} // namespace
+
 void MainWindow::fillProfileCategories()
 {
     ui->ProfileDevice->addItems(catalogue::categoryNames());
@@ -63,10 +75,7 @@ void MainWindow::on_ProfileDevice_activated(QString category)
 void MainWindow::on_ProfileDetails_activated(int index)
 {
     const int category = ui->ProfileDevice->currentIndex();
-    const catalogue::Format *format =
-        index >= 0 && index < 100 ? catalogue::findFormat(catalogue::formatKey(category, index))
-                                  : nullptr;
-    if (format) {
+    if (const catalogue::Format *format = formatAt(category, index)) {
         profileXmlFile = QString::fromUtf8(format->profileFile);
         loadProfileXml(profileXmlFile);
         probe.formatLabel = QString::fromUtf8(format->label);
@@ -98,6 +107,16 @@ void MainWindow::on_ProfileDetails_activated(int index)
     list->setFocus(Qt::OtherFocusReason);
 }
 
+void MainWindow::takeShownFormat()
+{
+    const catalogue::Format *format =
+        formatAt(ui->ProfileDevice->currentIndex(), ui->ProfileDetails->currentIndex());
+    if (!format)
+        return;
+    profileXmlFile = QString::fromUtf8(format->profileFile);
+    probe.formatLabel = QString::fromUtf8(format->label);
+}
+
 // Gives the row the current format: a unique output name with the format's
 // extension, an argument list rebuilt from the settings lists, its target values
 // and size estimate.
@@ -108,7 +127,9 @@ void MainWindow::retargetRowToFormat(QTreeWidgetItem *row)
     const QString oldOutput = argumentOutputPath(args);
     const QString wanted = outputnames::withFormat(oldOutput, probe.formatLabel);
 
-    // The new name may neither repeat another row's output nor hit any listed source.
+    // The rebuilt row writes into the adding step's output folder: there the new name
+    // may neither repeat another row's output, nor hit any listed source, nor a file
+    // that is already there.
     const ListedPaths listed = listedPaths(*list, row);
     outputnames::UniqueOutputNames names(listed.outputs, listed.sources);
     const QString name = names.claim(wanted, probe.outputFolder, argumentSourcePath(args),

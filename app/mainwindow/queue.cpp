@@ -3,6 +3,7 @@
 
 #include "app/settingsfile.h"
 #include "app/skinstyles.h"
+#include "platform/programfolder.h"
 #include "player/engine/player_globals.h"
 #include "player/engine/player_state.h"
 #include "player/engine/preview.h"
@@ -309,8 +310,11 @@ void MainWindow::checkTimer()
         ui->editVideo_Trim->setEnabled(false);
         ui->editVideo_Effect->setEnabled(false);
         if (rows > 0) {
-            ui->DelFile->setEnabled(true);
-            ui->CleanFile->setEnabled(true);
+            // Unchecked rows can still be removed, with the visible buttons as with their twins.
+            QWidget *const removers[] = {ui->DelFile, ui->CleanFile, ui->DeleteButton,
+                                         ui->DeleteAllButton};
+            for (QWidget *button : removers)
+                button->setEnabled(true);
             for (QLabel *label : {ui->lab_AudioCodec, ui->lab_FrameRate, ui->lab_OutputFormat,
                                   ui->lab_VideoCodec, ui->lab_VideoSize, ui->lab_VodecBitrate})
                 label->clear();

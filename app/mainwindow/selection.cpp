@@ -81,6 +81,7 @@ void MainWindow::on_treeWidget_itemSelectionChanged()
         ui->ProfileDetails->setCurrentIndex(storedIndex(indexes, ProfileDetailsIndex));
         for (const RowList &rowList : rowLists)
             (ui->*rowList.combo)->setCurrentIndex(storedIndex(indexes, rowList.element));
+        takeShownFormat();
 
         const bool video = ui->ProfileDevice->currentIndex() != catalogue::audioOnlyCategory;
         for (QWidget *box : {static_cast<QWidget *>(ui->Vaspect), static_cast<QWidget *>(ui->VBitrate),

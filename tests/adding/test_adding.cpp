@@ -2,6 +2,7 @@
 // their facts, argument lists and scripts, refused files, unique output names, drops.
 #include "app/mainwindow.h"
 #include "rows/conversionjob.h"
+#include "tests/support/program_folder.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -24,16 +25,6 @@
 
 namespace {
 
-QString programDir()
-{
-    return QStringLiteral(ZV_PROGRAM_DIR);
-}
-
-QString mediaDir()
-{
-    const QString fromEnv = qEnvironmentVariable("ZV_MEDIA_DIR");
-    return fromEnv.isEmpty() ? QStringLiteral(ZV_SOURCE_DIR "/../shared/media") : fromEnv;
-}
 
 bool makeClip(const QString &path, const QStringList &args)
 {
@@ -67,6 +58,7 @@ class AddingTest final : public QObject
     QTemporaryDir scratch;
     QString clips;  // generated sources
     QString output; // the output folder box
+    std::unique_ptr<TestProgramFolder> programFolder;
     std::unique_ptr<MainWindow> window;
     AddResult result;
 
@@ -105,9 +97,11 @@ class AddingTest final : public QObject
         QVERIFY(added.wait(60000));
     }
 
-    // A profile of MP4 output as the hidden settings lists would hold it.
+    // The MP4 format with its settings lists as a profile of it could hold them.
     void chooseMp4Profile()
     {
+        widget<QComboBox>("ProfileDetails")->setCurrentIndex(2); // "MP4 - MPEG-4 Video(*.mp4)"
+        window->on_ProfileDetails_activated(2);
         fill(widget<QComboBox>("Vcodec"), {"MPEG-4", "Xvid"}, 0);
         fill(widget<QComboBox>("VSize"), {"Auto", "320x240"}, 0);
         fill(widget<QComboBox>("VBitrate"), {"Auto", "768K"}, 1);
@@ -117,7 +111,7 @@ class AddingTest final : public QObject
         fill(widget<QComboBox>("ASamplerate"), {"44100", "48000"}, 0);
         fill(widget<QComboBox>("ABitrate"), {"64K"}, 0);
         fill(widget<QComboBox>("AChannels"), {"Mono", "Stereo"}, 1);
-        window->probe.formatLabel = QStringLiteral("MP4");
+        QCOMPARE(window->probe.formatLabel, QStringLiteral("MP4"));
     }
 
 private slots:
@@ -147,11 +141,11 @@ private slots:
 
     void init()
     {
-        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/tmp")).removeRecursively();
+        programFolder = std::make_unique<TestProgramFolder>(); // with an empty tmp
         output = scratch.filePath(QStringLiteral("out"));
+        QDir(output).removeRecursively(); // each test starts with an empty output folder
         QDir().mkpath(output);
         window = std::make_unique<MainWindow>();
-        window->setEncoderProgram(programDir() + QStringLiteral("/zumo-08"));
         result = AddResult();
         window->setAddResultRunner([this](errFiledialog &dialog) {
             result.shown = true;
@@ -163,7 +157,11 @@ private slots:
         chooseMp4Profile();
     }
 
-    void cleanup() { window.reset(); }
+    void cleanup()
+    {
+        window.reset();
+        programFolder.reset();
+    }
 
     // A generated clip becomes a row with its facts, targets and complete job data.
     void newRowCarriesItsWholeJob()
@@ -201,7 +199,7 @@ private slots:
                               "25", "-vcodec", "mpeg4", "-acodec", "libmp3lame", "-ar", "44100",
                               "-ab", "64K", "-ac", "2", out}));
         QCOMPARE(job->comboIndexes(),
-                 QStringList({"0", "0", "0", "0", "1", "1", "0", "0", "0", "0", "1"}));
+                 QStringList({"0", "2", "0", "0", "1", "1", "0", "0", "0", "0", "1"}));
         QCOMPARE(row(0)->data(NameColumn, VcodecItemsRole).toStringList(),
                  QStringList({"MPEG-4", "Xvid"}));
         QCOMPARE(row(0)->data(NameColumn, AChannelsItemsRole).toStringList(),
@@ -209,7 +207,7 @@ private slots:
         QCOMPARE(row(0)->data(NameColumn, ProfileDetailsItemsRole).toStringList().size(),
                  widget<QComboBox>("ProfileDetails")->count());
 
-        const QString tmp = QCoreApplication::applicationDirPath() + QStringLiteral("/tmp");
+        const QString tmp = programFolder->filePath(QStringLiteral("tmp"));
         const QStringList edit = job->editList();
         QCOMPARE(edit, QStringList({"1", "0", "1", clip("clip.avi"), tmp + "/avsifile0.avs",
                                     tmp + "/avsifile0.png"}));
@@ -234,7 +232,7 @@ private slots:
     // Rows of one operation take script numbers one after another; a number in use is skipped.
     void scriptsAreNeverShared()
     {
-        const QString tmp = QCoreApplication::applicationDirPath() + QStringLiteral("/tmp");
+        const QString tmp = programFolder->filePath(QStringLiteral("tmp"));
         QDir().mkpath(tmp);
         QFile taken(tmp + QStringLiteral("/avsifile0.avs"));
         QVERIFY(taken.open(QIODevice::WriteOnly));
@@ -259,9 +257,9 @@ private slots:
                                           << "29.97" << "mpeg4" << "";
         QTest::newRow("audio only") << clip("tone.wav") << "00:00:01" << "" << "" << ""
                                     << "pcm_s16le";
-        QTest::newRow("3gp from a phone") << mediaDir() + "/fixture.3gp" << "00:00:05"
+        QTest::newRow("3gp from a phone") << QStringLiteral(ZV_TEST_MEDIA_DIR "/fixture.3gp") << "00:00:05"
                                           << "352x288" << "30" << "h263" << "amr_nb";
-        QTest::newRow("60 fps flash") << mediaDir() + "/fixture.flv" << "00:00:00" << "268x156"
+        QTest::newRow("60 fps flash") << QStringLiteral(ZV_TEST_MEDIA_DIR "/fixture.flv") << "00:00:00" << "268x156"
                                       << "60" << "flv1" << "";
     }
     void sourceFacts()
@@ -320,27 +318,38 @@ private slots:
         QVERIFY(!window->openProgressDlg.isVisible());
     }
 
-    // Outputs never collide with a listed output or a listed source.
+    // Outputs never collide with a listed output, a listed source or a file that
+    // is already in the output folder.
     void outputNamesStayUnique_data()
     {
+        QTest::addColumn<QStringList>("alreadyThere");
         QTest::addColumn<QStringList>("firstAdd");
         QTest::addColumn<QStringList>("secondAdd");
         QTest::addColumn<bool>("outputBesideSources");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("same file in two operations") << QStringList{"clip.avi"} << QStringList{"clip.avi"}
+        const QStringList none;
+        QTest::newRow("same file in two operations") << none << QStringList{"clip.avi"} << QStringList{"clip.avi"}
                                                      << false << QStringList{"clip.mp4", "clip1.mp4"};
         QTest::newRow("same file twice in one operation")
-            << QStringList{"clip.avi", "clip.avi"} << QStringList{} << false
+            << none << QStringList{"clip.avi", "clip.avi"} << QStringList{} << false
             << QStringList{"clip.mp4", "clip0.mp4"};
         QTest::newRow("source already has the extension")
-            << QStringList{"clip.avi", "tone.wav", "ntsc.mp4"} << QStringList{"same.mp4"} << false
+            << none << QStringList{"clip.avi", "tone.wav", "ntsc.mp4"} << QStringList{"same.mp4"} << false
             << QStringList{"clip.mp4", "tone.mp4", "ntsc2.mp4", "same3.mp4"};
         QTest::newRow("output would overwrite a listed source")
-            << QStringList{"d.mp4"} << QStringList{"d.avi"} << true
+            << none << QStringList{"d.mp4"} << QStringList{"d.avi"} << true
             << QStringList{"d0.mp4", "d1.mp4"};
+        QTest::newRow("files in the output folder: numbered on until free")
+            << QStringList{"clip.mp4", "clip0.mp4", "tone.mp4"} << QStringList{"clip.avi", "tone.wav"}
+            << QStringList{"clip.avi"} << false << QStringList{"clip1.mp4", "tone0.mp4", "clip2.mp4"};
     }
     void outputNamesStayUnique()
     {
+        QFETCH(QStringList, alreadyThere);
+        for (const QString &name : alreadyThere) {
+            QFile kept(output + QLatin1Char('/') + name);
+            QVERIFY(kept.open(QIODevice::WriteOnly));
+        }
         QFETCH(QStringList, firstAdd);
         QFETCH(QStringList, secondAdd);
         QFETCH(bool, outputBesideSources);
@@ -426,11 +435,11 @@ private slots:
         QVERIFY(widget<QTextEdit>("textEdit")->toPlainText().contains(QStringLiteral("<img src=")));
     }
 
-    // Every file of the shared media: listed or refused, nothing hangs or crashes.
-    void sharedMediaIsListedOrRefused()
+    // Every file of the test media: listed or refused, nothing hangs or crashes.
+    void testMediaIsListedOrRefused()
     {
         const QFileInfoList files =
-            QDir(mediaDir()).entryInfoList({"fixture*"}, QDir::Files, QDir::Name);
+            QDir(QStringLiteral(ZV_TEST_MEDIA_DIR)).entryInfoList({"fixture*"}, QDir::Files, QDir::Name);
         QVERIFY(files.size() > 20);
         QStringList paths;
         for (const QFileInfo &file : files)

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "player/engine/player_globals.h"
 #include "rows/conversionjob.h"
+#include "tests/support/program_folder.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@ class FileListTest final : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<TestProgramFolder> programFolder;
     std::unique_ptr<MainWindow> window;
 
     template<typename T = QWidget>
@@ -45,8 +47,16 @@ class FileListTest final : public QObject
     }
 
 private slots:
-    void init() { window = std::make_unique<MainWindow>(); }
-    void cleanup() { window.reset(); }
+    void init()
+    {
+        programFolder = std::make_unique<TestProgramFolder>();
+        window = std::make_unique<MainWindow>();
+    }
+    void cleanup()
+    {
+        window.reset();
+        programFolder.reset();
+    }
 
     // The idle refresh brings the header box and the controls in line with the rows.
     void idleRefresh_data()
@@ -64,12 +74,15 @@ private slots:
     void idleRefresh()
     {
         QFETCH(QString, checks);
+        QFETCH(bool, remove);
         addRows(QVector<QString>(checks.size(), QStringLiteral("00:00:01")).toList(), checks);
         window->headerCheckBox->setCheckState(Qt::Unchecked);
         window->checkTimer();
         QTEST(int(window->headerCheckBox->checkState()), "header");
         QTEST(widget<QWidget>("ConvertePushButton")->isEnabled(), "convert");
-        QTEST(widget<QWidget>("DelFile")->isEnabled(), "remove");
+        // The visible Remove and Clear buttons follow their hidden twins.
+        for (const char *name : {"DelFile", "CleanFile", "DeleteButton", "DeleteAllButton"})
+            QVERIFY2(widget<QWidget>(name)->isEnabled() == remove, name);
         QTEST(widget<QWidget>("frameBackPic")->isVisibleTo(window.get()), "emptyPicture");
         QVERIFY(window->idleTimer.isActive());
         QCOMPARE(window->idleTimer.interval(), 200);

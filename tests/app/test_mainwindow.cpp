@@ -2,6 +2,7 @@
 #include "app/preferencedialog.h"
 #include "player/engine/player_globals.h"
 #include "queue/batchrunner.h"
+#include "tests/support/program_folder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -418,12 +419,9 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // A home of the test's own: the window creates its folders under Documents.
-    const QByteArray home = QDir::currentPath().toUtf8() + "/home";
-    QDir().mkpath(QString::fromUtf8(home));
-    QFile::remove(QStringLiteral("nowfolder.ini"));
-    qputenv("HOME", home);
-    qunsetenv("XDG_CONFIG_HOME");
+    // A program folder and a home of the test's own: the window reads its settings
+    // there and creates its folders under the home's Documents.
+    TestProgramFolder programFolder;
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     MainWindowTest test;

@@ -1,17 +1,22 @@
-// One running Zavizov at a time: the application object hears later starts, and
-// the program itself (run from its program folder) ends a second start with exit
-// code 0 and starts normally after a first instance was killed with SIGKILL.
+// One running Zavizov at a time for each user: the application object hears later
+// starts, and the program itself (run from a copy of its program folder) ends a
+// second start with exit code 0 and starts normally after a first instance was
+// killed with SIGKILL; another user's instance does not stop it.
 //
 // The test's own TMPDIR keeps its segments apart from any Zavizov running on the
 // machine. Each program start gets a home of its own: its default output folder
 // appears only when it went on as the first instance and built its window.
 #include "app/singleapplication.h"
+#include "tests/support/program_folder.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QSharedMemory>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +35,12 @@ QString ownKey()
 
 constexpr int startTimeoutMs = 20000;
 
+// The segment key of the program's instance for a user.
+QString programKeyFor(unsigned userId)
+{
+    return userInstanceKey(QStringLiteral("some unique key string"), userId);
+}
+
 } // namespace
 
 class TestProgramInstances final : public QObject
@@ -37,6 +48,7 @@ class TestProgramInstances final : public QObject
     Q_OBJECT
 
     QString scratch = QDir::currentPath();
+    TestProgramFolder programFolder;
 
     QString homeFor(const QString &name) const { return scratch + QStringLiteral("/home-") + name; }
 
@@ -54,7 +66,7 @@ class TestProgramInstances final : public QObject
         env.insert(QStringLiteral("HOME"), homeFor(name));
         env.remove(QStringLiteral("XDG_CONFIG_HOME"));
         process.setProcessEnvironment(env);
-        process.setWorkingDirectory(QStringLiteral(ZV_PROGRAM_DIR));
+        process.setWorkingDirectory(programFolder.path());
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QStringLiteral(ZV_PROGRAM_DIR "/Zavizov"), QStringList());
         QVERIFY2(process.waitForStarted(startTimeoutMs), qPrintable(name));
@@ -116,10 +128,28 @@ private slots:
         QVERIFY(afterKill.waitForFinished(startTimeoutMs));
     }
 
+    // Another user's running instance holds a segment of its own: the program
+    // starts beside it as this user's first instance, under this user's key.
+    void eachUserHasAnInstance()
+    {
+        QVERIFY(programKeyFor(1000) != programKeyFor(1001));
+        SingleInstanceChannel otherUser(programKeyFor(::getuid() + 1));
+        QVERIFY(!otherUser.isRunning());
+
+        QProcess first;
+        startFirst(first, QStringLiteral("beside-another-user"));
+        {
+            SingleInstanceChannel sameUser(programKeyFor(::getuid()));
+            QVERIFY(sameUser.isRunning());
+        }
+        first.kill();
+        QVERIFY(first.waitForFinished(startTimeoutMs));
+    }
+
     // The killed starts leave their segment behind: remove it, as the next start would.
     void cleanupTestCase()
     {
-        QSharedMemory leftover(QStringLiteral("some unique key string"));
+        QSharedMemory leftover(programKeyFor(::getuid()));
         if (leftover.attach())
             leftover.detach();
     }
@@ -127,11 +157,13 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    const QByteArray tmp = QDir::currentPath().toUtf8() + "/ipc";
-    QDir().mkpath(QString::fromUtf8(tmp));
-    qputenv("TMPDIR", tmp); // inherited by every child
     if (argc == 4 && qstrcmp(argv[1], "--send") == 0)
-        return sendAsLaterStart(argc, argv);
+        return sendAsLaterStart(argc, argv); // with the TMPDIR of the test that started it
+    // A fresh scratch folder, and TMPDIR in it for the segments' key files.
+    QTemporaryDir scratch;
+    if (!scratch.isValid() || !QDir().mkpath(scratch.filePath("ipc")) || !QDir::setCurrent(scratch.path()))
+        return 1;
+    qputenv("TMPDIR", QFile::encodeName(scratch.filePath("ipc"))); // inherited by every child
     qunsetenv("XDG_CONFIG_HOME");
     SingleApplication app(argc, argv, ownKey());
     TestProgramInstances test;

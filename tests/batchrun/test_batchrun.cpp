@@ -11,6 +11,7 @@
 #include "platform/procstat.h"
 #include "queue/batchrunner.h"
 #include "rows/conversionjob.h"
+#include "tests/support/program_folder.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -55,6 +56,7 @@ class BatchRunTest final : public QObject
     std::unique_ptr<LinuxProcessGroupControl> group;
     FakeSystemShutdown shutdown;
     FakeFreeSpace space;
+    std::unique_ptr<TestProgramFolder> programFolder;
     std::unique_ptr<MainWindow> window;
     int notices = 0;
 
@@ -131,7 +133,7 @@ private slots:
     void init()
     {
         QFile::remove(encoderLog);
-        QFile::remove(settingsfile::fileName);
+        programFolder = std::make_unique<TestProgramFolder>(); // settings of the test's own
         space.bytes = 1LL << 40;
         space.askedFolders.clear();
         shutdown.powerOffCalls = 0;
@@ -154,6 +156,7 @@ private slots:
         if (window)
             QTRY_COMPARE_WITH_TIMEOUT(window->batch().encoderPid(), pid_t(0), 5000);
         window.reset();
+        programFolder.reset();
     }
 
     // The rows show their marks (the order and outcome of rows are the runner's);

@@ -1,4 +1,4 @@
-// Every file of the shared media folder, damaged ones included, previews without crashing,
+// Every file of the test media folder, damaged ones included, previews without crashing,
 // hanging or ending the test process.
 #include "engine_fixture.h"
 
@@ -18,12 +18,8 @@ private slots:
     void previewsEveryFile_data()
     {
         QTest::addColumn<QString>("path");
-        QFileInfoList files;
-        for (const QString &folder : {qEnvironmentVariable("ZV_MEDIA_DIR"), QStringLiteral(ZV_SOURCE_DIR "/../shared/media"),
-                                      QStringLiteral(ZV_SOURCE_DIR "/../../shared/media")}) {
-            if (!folder.isEmpty() && files.isEmpty())
-                files = QDir(folder).entryInfoList({"fixture*"}, QDir::Files, QDir::Name);
-        }
+        const QFileInfoList files =
+            QDir(QStringLiteral(ZV_TEST_MEDIA_DIR)).entryInfoList({"fixture*"}, QDir::Files, QDir::Name);
         QVERIFY(!files.isEmpty());
         for (const QFileInfo &file : files)
             QTest::newRow(qPrintable(file.fileName())) << file.absoluteFilePath();

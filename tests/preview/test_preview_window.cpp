@@ -5,6 +5,7 @@
 #include "player/engine/player_state.h"
 #include "player/engine/preview.h"
 #include "rows/conversionjob.h"
+#include "tests/support/program_folder.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -67,6 +68,7 @@ class PreviewWindowTest final : public QObject
 {
     Q_OBJECT
 
+    TestProgramFolder programFolder;
     QTemporaryDir home;
     QTemporaryDir scratch;
     std::unique_ptr<MainWindow> window;
@@ -149,8 +151,7 @@ private slots:
     void initTestCase()
     {
         qputenv("ZV_PREVIEW_SCRATCH", scratch.path().toLocal8Bit());
-        qputenv("HOME", home.path().toLocal8Bit());
-        QDir::setCurrent(QStringLiteral(ZV_PROGRAM_DIR));
+        qputenv("HOME", home.path().toLocal8Bit()); // the working folder is programFolder
         QVERIFY2(!colourClip().isEmpty(), "ffmpeg could not make the test clip");
         QVERIFY(!soundOnlyClip().isEmpty());
     }
@@ -584,7 +585,7 @@ private slots:
         if (accept)
             QCOMPARE(QSettings("nowfolder.ini", QSettings::IniFormat).value("/config/Snapshot").toString(), expected);
         QCOMPARE(QFileInfo::exists("nowfolder.ini"), accept);
-        QDir::setCurrent(QStringLiteral(ZV_PROGRAM_DIR));
+        QDir::setCurrent(programFolder.path());
         window->openSnapshotFolder();
         QCOMPARE(folders.opened.value(folders.opened.size() - 1), expected);
     }

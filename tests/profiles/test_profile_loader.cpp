@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using profiles::LoadedProfile;
@@ -60,7 +61,10 @@ class ProfileLoaderTest final : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir work; // the working folder, where profiles are written and read
+
 private slots:
+    void initTestCase() { QVERIFY(work.isValid() && QDir::setCurrent(work.path())); }
     void codecList_data();
     void codecList();
     void valueList_data();

@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(f.window->probe.formatLabel, QStringLiteral("AVI"));
         QVERIFY(f.find("Vcodec")->count() > 0);
         QCOMPARE(f.find("Vaspect")->count(), 3);
-        QCOMPARE(QDir::currentPath(), QDir(ZV_PROGRAM_DIR).absolutePath());
+        QCOMPARE(QDir::currentPath(), f.programFolder->path());
     }
 
     // The row's stored format within the new category is applied and shown.

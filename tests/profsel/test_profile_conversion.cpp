@@ -1,10 +1,12 @@
 // Every format of the catalogue converts a short clip with its profile's default
 // settings through the encoder helper into a file with the expected codecs.
-// The conversions run in parallel before the rows are checked.
+// The conversions run in parallel before the rows are checked, from a program
+// folder of the test's own, on as many workers as the test reserves from ctest.
 #include "profiles/catalogue.h"
 #include "profiles/profile_loader.h"
 #include "settings/codectables.h"
 #include "settings/encoderarguments.h"
+#include "tests/support/program_folder.h"
 
 #include <QHash>
 #include <QProcess>
@@ -19,6 +21,8 @@
 namespace {
 
 constexpr int conversionTimeoutMs = 120000;
+// Conversions at once: the test's PROCESSORS property in CMakeLists.txt reserves as many.
+constexpr int conversionWorkers = 4;
 
 struct Conversion
 {
@@ -58,8 +62,7 @@ ComboState aspectFor(int category)
 QByteArray run(const QString &program, const QStringList &args, int *exitCode = nullptr,
                QByteArray *errors = nullptr)
 {
-    QProcess process;
-    process.setWorkingDirectory(QStringLiteral(ZV_PROGRAM_DIR));
+    QProcess process; // in the working directory: the test's program folder
     process.start(program, args);
     if (!process.waitForFinished(conversionTimeoutMs)) {
         process.kill();
@@ -74,7 +77,7 @@ QByteArray run(const QString &program, const QStringList &args, int *exitCode = 
 
 void convertAndProbe(Conversion &c)
 {
-    run(QStringLiteral(ZV_PROGRAM_DIR "/zumo-08"), c.args, &c.exitCode, &c.helperErrors);
+    run(programfolder::path() + QStringLiteral("/zumo-08"), c.args, &c.exitCode, &c.helperErrors);
     const QByteArray streams = run("ffprobe", {"-v", "error", "-show_entries",
                                                "stream=codec_type,codec_name", "-of", "csv=p=0",
                                                c.output});
@@ -95,6 +98,7 @@ class ProfileConversionTest final : public QObject
 {
     Q_OBJECT
 
+    TestProgramFolder programFolder;
     QTemporaryDir work;
     std::vector<Conversion> conversions;
 
@@ -113,7 +117,7 @@ private slots:
 
         for (const catalogue::Format *f = catalogue::formatsBegin(); f != catalogue::formatsEnd(); ++f) {
             const profiles::LoadedProfile p = profiles::readProfileFile(
-                QStringLiteral(ZV_PROGRAM_DIR "/profile/") + QString::fromUtf8(f->profileFile));
+                QStringLiteral("profile/") + QString::fromUtf8(f->profileFile));
             QVERIFY2(p.loaded, f->profileFile);
             const int category = f->key / 100;
             const SettingsSnapshot defaults{
@@ -135,7 +139,7 @@ private slots:
 
         std::atomic<size_t> next{0};
         std::vector<std::thread> workers;
-        const int count = qMax(2, QThread::idealThreadCount());
+        const int count = qBound(1, QThread::idealThreadCount(), conversionWorkers);
         for (int i = 0; i < count; ++i)
             workers.emplace_back([&] {
                 for (size_t n = next++; n < conversions.size(); n = next++)

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -93,7 +94,49 @@ class ProfileSelectionTest final : public QObject
         f.list()->setCurrentItem(row); // runs the selection slot through the list's signal
     }
 
+    // Picks a category and a format as the user does, for the current row.
+    void chooseFormat(int category, int detail)
+    {
+        f.find("ProfileDevice")->setCurrentIndex(category);
+        f.window->on_ProfileDevice_activated(f.find("ProfileDevice")->currentText());
+        f.find("ProfileDetails")->setCurrentIndex(detail);
+        f.window->on_ProfileDetails_activated(detail);
+    }
+
+    // Adds a file through the open-files dialog and the real encoder helper.
+    QTreeWidgetItem *addFile(const QString &path)
+    {
+        f.window->setOpenFilesChooser([path] { return QStringList{path}; });
+        f.window->on_actionOpen_triggered();
+        return f.list()->topLevelItem(f.list()->topLevelItemCount() - 1);
+    }
+
+    // The row's argument list with its source and output file names left out.
+    QStringList settingsOf(QTreeWidgetItem *row) const
+    {
+        QStringList args = f.args(row);
+        args.removeAt(args.indexOf("-i") + 1);
+        args.removeLast();
+        return args;
+    }
+
+    QTemporaryDir media;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(media.isValid());
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                "testsrc=size=320x240:rate=25:duration=1", "-f", "lavfi", "-i",
+                                "sine=duration=1", "-c:v", "mpeg4", "-c:a", "libmp3lame",
+                                media.filePath("a.mkv")});
+        QVERIFY(ffmpeg.waitForFinished(60000));
+        QCOMPARE(ffmpeg.exitCode(), 0);
+        for (const char *copy : {"b.mkv", "c.mkv"})
+            QVERIFY(QFile::copy(media.filePath("a.mkv"), media.filePath(copy)));
+    }
+
     void init()
     {
         f.start();
@@ -339,6 +382,52 @@ private slots:
             QCOMPARE(f.ownEnabled(f.find(name)), videoLists);
         for (const char *name : {"editVideo", "editVideo_Trim", "editVideo_Effect"})
             QCOMPARE(f.ownEnabled(f.find<QWidget>(name)), editButtons);
+    }
+
+    // After a row is selected, a file added next takes exactly the format that the
+    // lists show, also when another row's format was chosen last.
+    void addedFileTakesTheSelectedRowsFormat_data()
+    {
+        QTest::addColumn<int>("shownCategory");
+        QTest::addColumn<int>("shownDetail");
+        QTest::addColumn<int>("lastCategory"); // chosen last, for the other row
+        QTest::addColumn<int>("lastDetail");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("profile");
+        QTest::newRow("AVI row after FLV") << 0 << 0 << 0 << 8 << "c.avi" << "AVI" << "avi.format.xml";
+        QTest::newRow("MP3 row after iPod M4V")
+            << 1 << 8 << 4 << 6 << "c.mp3" << "MP3" << "mp3.format.xml";
+    }
+    void addedFileTakesTheSelectedRowsFormat()
+    {
+        QFETCH(int, shownCategory);
+        QFETCH(int, shownDetail);
+        QFETCH(int, lastCategory);
+        QFETCH(int, lastDetail);
+        QFETCH(QString, label);
+        const QString out = f.programFolder->filePath("out");
+        QVERIFY(QDir().mkpath(out));
+        f.find<QLineEdit>("PathLine")->setText(out);
+        QTreeWidgetItem *shown = addFile(media.filePath("a.mkv"));
+        QTreeWidgetItem *other = addFile(media.filePath("b.mkv"));
+        QCOMPARE(f.list()->topLevelItemCount(), 2);
+
+        select(shown);
+        chooseFormat(shownCategory, shownDetail);
+        select(other);
+        chooseFormat(lastCategory, lastDetail);
+        select(shown);
+        QTreeWidgetItem *added = addFile(media.filePath("c.mkv"));
+        QCOMPARE(f.list()->topLevelItemCount(), 3);
+
+        QTEST(added->text(OutputFileColumn), "name");
+        QCOMPARE(f.text(added, FormatLabelRole), label);
+        QTEST(f.window->profileXmlFile, "profile");
+        QCOMPARE(f.args(added).last(), out + "/" + added->text(OutputFileColumn));
+        QCOMPARE(settingsOf(added), settingsOf(shown));
+        QCOMPARE(added->data(NameColumn, ComboIndexesRole), shown->data(NameColumn, ComboIndexesRole));
+        QCOMPARE(f.text(added, TargetAudioCodecRole), f.text(shown, TargetAudioCodecRole));
     }
 
     void noCurrentRowDisablesEditingAndKeepsLists()

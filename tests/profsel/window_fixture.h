@@ -5,6 +5,7 @@
 #include "rows/conversionjob.h"
 #include "rows/rowtargets.h"
 #include "settings/encoderarguments.h"
+#include "tests/support/program_folder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -25,15 +26,18 @@ struct SourceFacts
 class WindowFixture
 {
 public:
-    // Runs from the program folder (profiles and pictures resolve there) with a
-    // scratch home for the window's default folders.
+    // Runs from a program folder of its own (profiles and pictures resolve there)
+    // with a scratch home for the window's default folders.
     void start()
     {
-        qputenv("HOME", home.path().toLocal8Bit());
-        QDir::setCurrent(QStringLiteral(ZV_PROGRAM_DIR));
+        programFolder = std::make_unique<TestProgramFolder>();
         window = std::make_unique<MainWindow>(nullptr, ShellServices{&folders, &urls, &starts});
     }
-    void stop() { window.reset(); }
+    void stop()
+    {
+        window.reset();
+        programFolder.reset();
+    }
 
     template<typename T = QComboBox>
     T *find(const char *name) const
@@ -94,7 +98,7 @@ public:
         return row->data(NameColumn, EncoderArgsRole).toStringList();
     }
 
-    QTemporaryDir home;
+    std::unique_ptr<TestProgramFolder> programFolder;
     RecordingFolderOpener folders;
     RecordingUrlOpener urls;
     RecordingDetachedStarter starts;

@@ -1,5 +1,6 @@
 #include "queue/outputnames.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace outputnames;
@@ -17,7 +18,7 @@ private slots:
     void claim();
     void claimsInOneOperation();
     void claimsOfOneNameStayLinear();
-    void filesOnDiskAreTaken();
+    void existsOnDiskSeesEveryKind();
 };
 
 void TestOutputNames::withFormat_data()
@@ -68,37 +69,49 @@ void TestOutputNames::claim_data()
 {
     QTest::addColumn<QStringList>("outputs");
     QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QStringList>("onDisk");
     QTest::addColumn<QString>("wanted");
     QTest::addColumn<QString>("source");
     QTest::addColumn<int>("first");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("free") << QStringList{"/out/a.mp4"} << QStringList{"/m/a.avi"} << "b.mp4"
+    const QStringList none;
+    QTest::newRow("free") << QStringList{"/out/a.mp4"} << QStringList{"/m/a.avi"} << none << "b.mp4"
                           << "/m/b.avi" << 1 << "b.mp4";
-    QTest::newRow("taken by an output") << QStringList{"/out/b.mp4"} << QStringList{"/m/b.avi"}
+    QTest::newRow("taken by an output") << QStringList{"/out/b.mp4"} << QStringList{"/m/b.avi"} << none
                                         << "b.mp4" << "/n/b.avi" << 1 << "b1.mp4";
     QTest::newRow("same name in another folder is free")
-        << QStringList{"/elsewhere/b.mp4"} << QStringList{"/m/b.avi"} << "b.mp4" << "/n/b.avi" << 1 << "b.mp4";
+        << QStringList{"/elsewhere/b.mp4"} << QStringList{"/m/b.avi"} << QStringList{"/elsewhere/b.mp4"}
+        << "b.mp4" << "/n/b.avi" << 1 << "b.mp4";
     QTest::newRow("numbered name taken too: raise")
-        << QStringList{"/out/b.mp4", "/out/b2.mp4", "/out/b3.mp4"} << QStringList{} << "b.mp4"
+        << QStringList{"/out/b.mp4", "/out/b2.mp4", "/out/b3.mp4"} << none << none << "b.mp4"
         << "/m/b.avi" << 2 << "b4.mp4";
     QTest::newRow("never a listed source")
-        << QStringList{} << QStringList{"/out/c.mp4"} << "c.mp4" << "/m/c.avi" << 1 << "c1.mp4";
+        << none << QStringList{"/out/c.mp4"} << none << "c.mp4" << "/m/c.avi" << 1 << "c1.mp4";
     QTest::newRow("never its own source")
-        << QStringList{} << QStringList{} << "d.mp4" << "/out/d.mp4" << 0 << "d0.mp4";
+        << none << none << none << "d.mp4" << "/out/d.mp4" << 0 << "d0.mp4";
     QTest::newRow("paths compared cleaned")
-        << QStringList{"/out//e.mp4"} << QStringList{} << "e.mp4" << "/m/e.avi" << 5 << "e5.mp4";
+        << QStringList{"/out//e.mp4"} << none << none << "e.mp4" << "/m/e.avi" << 5 << "e5.mp4";
+    QTest::newRow("a file on disk")
+        << none << none << QStringList{"/out/f.mp4"} << "f.mp4" << "/m/f.avi" << 1 << "f1.mp4";
+    QTest::newRow("files on disk: numbered on until free")
+        << none << none << QStringList{"/out/f.mp4", "/out/f3.mp4", "/out/f4.mp4"} << "f.mp4"
+        << "/m/f.avi" << 3 << "f5.mp4";
+    QTest::newRow("rows and disk together")
+        << QStringList{"/out/g.mp4", "/out/g2.mp4"} << none << QStringList{"/out/g1.mp4"} << "g.mp4"
+        << "/m/g.avi" << 1 << "g3.mp4";
 }
 
 void TestOutputNames::claim()
 {
     QFETCH(QStringList, outputs);
     QFETCH(QStringList, sources);
+    QFETCH(QStringList, onDisk);
     QFETCH(QString, wanted);
     QFETCH(QString, source);
     QFETCH(int, first);
     QFETCH(QString, name);
-    UniqueOutputNames names(outputs, sources);
+    UniqueOutputNames names(outputs, sources, [&](const QString &path) { return onDisk.contains(path); });
     QCOMPARE(names.claim(wanted, QStringLiteral("/out/"), source, first), name);
 }
 
@@ -106,7 +119,7 @@ void TestOutputNames::claimsInOneOperation()
 {
     // The same file dropped twice into an empty list, and a third file whose
     // output would land on the second one's source.
-    UniqueOutputNames names({}, {});
+    UniqueOutputNames names({}, {}, [](const QString &) { return false; });
     QCOMPARE(names.claim("b.mp4", "/out/", "/m/b.avi", 0), QStringLiteral("b.mp4"));
     QCOMPARE(names.claim("b.mp4", "/out/", "/m/b.avi", 1), QStringLiteral("b1.mp4"));
     QCOMPARE(names.claim("x.mp4", "/m/", "/m/x.mkv", 2), QStringLiteral("x.mp4"));
@@ -132,13 +145,16 @@ void TestOutputNames::claimsOfOneNameStayLinear()
     QVERIFY2(tests < 3000, qPrintable(QString::number(tests)));
 }
 
-void TestOutputNames::filesOnDiskAreTaken()
+void TestOutputNames::existsOnDiskSeesEveryKind()
 {
-    const QSet<QString> onDisk{"/out/a.mp4", "/out/a2.mp4"};
-    UniqueOutputNames names({"/out/a3.mp4"}, {},
-                            [&onDisk](const QString &path) { return onDisk.contains(path); });
-    QCOMPARE(names.claim("a.mp4", "/out/", "/m/a.avi", 2), QStringLiteral("a4.mp4"));
-    QCOMPARE(names.claim("b.mp4", "/out/", "/m/b.avi", 2), QStringLiteral("b.mp4"));
+    QTemporaryDir dir;
+    QFile file(dir.filePath("file.mp4"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(QFile::link(dir.filePath("nowhere.mp4"), dir.filePath("broken.mp4")));
+    QVERIFY(existsOnDisk(dir.filePath("file.mp4")));
+    QVERIFY(existsOnDisk(dir.path()));
+    QVERIFY(existsOnDisk(dir.filePath("broken.mp4"))); // writing there would follow the link
+    QVERIFY(!existsOnDisk(dir.filePath("free.mp4")));
 }
 
 QTEST_MAIN(TestOutputNames)

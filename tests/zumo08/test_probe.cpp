@@ -67,8 +67,10 @@ private slots:
         QTest::addColumn<QString>("file");
         for (const char *name : {"h264_aac.mp4", "mpeg4_mp3.avi", "cover.mp3", "tone.wav", "raw.h264", "garbage.mp4"})
             QTest::newRow(name) << QDir::current().absoluteFilePath(name);
-        const QDir media(qEnvironmentVariable("ZV_MEDIA_DIR", ZV_SOURCE_DIR "/../shared/media"));
-        for (const QFileInfo &fi : media.entryInfoList(QDir::Files, QDir::Name))
+        const QFileInfoList media =
+            QDir(QStringLiteral(ZV_TEST_MEDIA_DIR)).entryInfoList({"fixture*"}, QDir::Files, QDir::Name);
+        QVERIFY(!media.isEmpty());
+        for (const QFileInfo &fi : media)
             QTest::newRow(qPrintable("media " + fi.fileName())) << fi.absoluteFilePath();
     }
     void description()
