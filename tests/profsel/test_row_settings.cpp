@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QtTest>
 
@@ -107,7 +108,9 @@ class ProfileSelectionTest final : public QObject
     QTreeWidgetItem *addFile(const QString &path)
     {
         f.window->setOpenFilesChooser([path] { return QStringList{path}; });
+        QSignalSpy added(f.window.get(), &MainWindow::filesAdded);
         f.window->on_actionOpen_triggered();
+        added.wait(60000); // the window is blocked until the file has been probed
         return f.list()->topLevelItem(f.list()->topLevelItemCount() - 1);
     }
 
