@@ -18,6 +18,7 @@
 #include "app/videoinfo.h"
 #include "platform/groupleaderprocess.h"
 #include "platform/shellservices.h"
+#include "player/previewplayer.h"
 #include "queue/batch_outcome.h"
 #include "queue/batch_progress.h"
 #include "queue/encoderprogress.h"
@@ -243,14 +244,13 @@ private:
     friend class ProfileSelectionTest;
 
     // Preview player (player/).
+    void connectPreview();
     bool setupPreviewSurface();
-    void resetPreviewGlobals();
     bool previewRanOrRuns();
     void shutdownPreviewOnClose();
     void runPreview(const QString &path);
     void updatePrevNextButtons();
     void updatePlayTimeLabel(double seconds);
-    void blankPreviewArea();
     void showNeighbourRow(int step);
     void applyPlayingLook();
     friend class PreviewWindowTest;
@@ -277,7 +277,7 @@ private:
     QString lastOpenFolder;
     QElapsedTimer batchClock;
     QMenu *snapshotFormatMenu = nullptr;
-    QTimer paintTimer;
+    PreviewPlayer preview; // the engine behind one object; its events served while it plays
     Ui::MainWindow *ui;
     QCheckBox *headerCheckBox = nullptr;
     QTimer updateCheckTimer;
