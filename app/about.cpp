@@ -1,19 +1,28 @@
 #include "app/about.h"
 
-#include "app/windowskin.h"
+#include "app/version.h"
+#include "platform/urlopener.h"
 #include "ui_about.h"
+
+#include <QUrl>
 
 namespace {
 const char skinPicture[] = "skins/default/register.png";
 }
 
 about::about(QWidget *parent)
-    : QDialog(parent)
+    : SkinnedDialog(WindowKind::About, QLatin1String(skinPicture), parent)
     , ui(new Ui::about)
+    , ownUrlOpener(std::make_unique<DesktopUrlOpener>())
+    , urlOpener(ownUrlOpener.get())
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint);
-    applyWindowSkin(this, skinPicture, true);
+    setWindowTitle(tr("About"));
+    ui->labelProductName->setText(QLatin1String(productName));
+    ui->labelProductName2->setText(QLatin1String(productName));
+    ui->labeltext->setText(QLatin1String(productName));
+    finishSkinnedForm();
+    ui->labelVersion->setText(QStringLiteral("Version: ") + QLatin1String(programVersion));
 }
 
 about::~about()
@@ -21,17 +30,27 @@ about::~about()
     delete ui;
 }
 
-void about::mousePressEvent(QMouseEvent *event)
+void about::setUrlOpener(UrlOpener *opener)
 {
-    rememberDragOrigin(dragOrigin, event);
+    urlOpener = opener ? opener : ownUrlOpener.get();
 }
 
-void about::mouseMoveEvent(QMouseEvent *event)
+void about::on_closeBun_clicked()
 {
-    dragWindow(this, WindowKind::About, dragOrigin, event);
+    close();
 }
 
-void about::paintEvent(QPaintEvent *)
+void about::on_labelSupport_linkActivated(const QString &)
 {
-    applyWindowSkin(this, skinPicture, true);
+    openHomepage();
+}
+
+void about::on_labelHomePage_linkActivated(const QString &)
+{
+    openHomepage();
+}
+
+void about::openHomepage()
+{
+    urlOpener->openUrl(QUrl(QLatin1String(productHomepage)));
 }

@@ -1,6 +1,5 @@
 #include "app/errfiledialog.h"
 
-#include "app/windowskin.h"
 #include "ui_errfiledialog.h"
 
 #include <QTextCursor>
@@ -10,16 +9,14 @@ const char skinPicture[] = "skins/default/errorBackground.png";
 }
 
 errFiledialog::errFiledialog(QWidget *parent)
-    : QDialog(parent)
-    , dragOrigin(0, 0)
+    : SkinnedDialog(WindowKind::AddResult, QLatin1String(skinPicture), parent)
     , ui(new Ui::errFiledialog)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint);
     ui->buttonBox->hide();
     // File names are shown as they are: never as links or markup.
     ui->errortextBrowser->setOpenLinks(false);
-    applyWindowSkin(this, skinPicture, true);
+    finishSkinnedForm();
 }
 
 errFiledialog::~errFiledialog()
@@ -69,19 +66,4 @@ void errFiledialog::on_pushButtonCancel_clicked()
 void errFiledialog::on_closeButton_clicked()
 {
     close();
-}
-
-void errFiledialog::mousePressEvent(QMouseEvent *event)
-{
-    rememberDragOrigin(dragOrigin, event);
-}
-
-void errFiledialog::mouseMoveEvent(QMouseEvent *event)
-{
-    dragWindow(this, WindowKind::AddResult, dragOrigin, event);
-}
-
-void errFiledialog::paintEvent(QPaintEvent *)
-{
-    applyWindowSkin(this, skinPicture, true);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDialog>
-#include <QPoint>
+#include "app/skinneddialog.h"
+
 #include <QStringList>
 
 namespace Ui {
@@ -9,7 +9,7 @@ class errFiledialog;
 }
 
 // The add-result dialog: how many files were added and which could not be.
-class errFiledialog : public QDialog
+class errFiledialog : public SkinnedDialog
 {
     Q_OBJECT
 
@@ -26,17 +26,11 @@ public:
     // The list's text, one file per line.
     QString failedFilesText() const;
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
 private slots:
     void on_pushButtonCancel_clicked();
     void on_pushButtonOK_clicked();
     void on_closeButton_clicked();
 
 private:
-    QPoint dragOrigin;
     Ui::errFiledialog *ui;
 };

@@ -1,6 +1,5 @@
 #include "app/exitdialog.h"
 
-#include "app/windowskin.h"
 #include "ui_exitdialog.h"
 
 namespace {
@@ -8,12 +7,11 @@ const char skinPicture[] = "skins/default/tixe.png";
 }
 
 exitDialog::exitDialog(QWidget *parent)
-    : QDialog(parent)
+    : SkinnedDialog(WindowKind::Exit, QLatin1String(skinPicture), parent)
     , ui(new Ui::exitDialog)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint);
-    applyWindowSkin(this, skinPicture, true);
+    finishSkinnedForm();
 }
 
 exitDialog::~exitDialog()
@@ -34,19 +32,4 @@ void exitDialog::on_CancelpushButton_clicked()
 void exitDialog::on_closeButton_clicked()
 {
     close();
-}
-
-void exitDialog::mousePressEvent(QMouseEvent *event)
-{
-    rememberDragOrigin(dragOrigin, event);
-}
-
-void exitDialog::mouseMoveEvent(QMouseEvent *event)
-{
-    dragWindow(this, WindowKind::Exit, dragOrigin, event);
-}
-
-void exitDialog::paintEvent(QPaintEvent *)
-{
-    applyWindowSkin(this, skinPicture, true);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QDialog>
-#include <QPoint>
+#include "app/skinneddialog.h"
 
 namespace Ui {
 class exitDialog;
@@ -9,7 +8,7 @@ class exitDialog;
 
 // Asks whether to quit while the file list still holds files. OK accepts;
 // Cancel, the caption's close button and Escape reject.
-class exitDialog : public QDialog
+class exitDialog : public SkinnedDialog
 {
     Q_OBJECT
 
@@ -17,17 +16,11 @@ public:
     explicit exitDialog(QWidget *parent = nullptr);
     ~exitDialog() override;
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
 private slots:
     void on_OKpushButton_clicked();
     void on_CancelpushButton_clicked();
     void on_closeButton_clicked();
 
 private:
-    QPoint dragOrigin;
     Ui::exitDialog *ui;
 };

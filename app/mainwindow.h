@@ -22,12 +22,13 @@
 #include "queue/batch_outcome.h"
 #include "queue/batch_progress.h"
 #include "queue/encoderprogress.h"
-#include "queue/proberecord.h"
+#include "rows/proberecord.h"
 #include "settings/avisynthscript.h"
 #include "settings/settingssnapshot.h"
 
 class QCheckBox;
 class maxDriverDialog;
+class preferenceDialog;
 class QMenu;
 class QTreeWidgetItem;
 namespace Ui {
@@ -37,9 +38,9 @@ class MainWindow;
 // The program's one window. It holds the state of every part of the program that
 // lives neither in a file-list row nor in the preview player: the member dialogs,
 // the timers that drive the work, the child processes, the batch counters, the
-// folders and the snapshot settings. Its methods are spread over the source
-// folders: app/ (shell), queue/, settings/, profiles/ and player/ each hold their
-// slice in mainwindow_<folder>.cpp.
+// folders and the snapshot settings. Its construction is in app/mainwindow.cpp;
+// its other methods are split by subject into app/mainwindow/*.cpp. The logic they
+// use lives in the folders below app/ (rows/, profiles/, settings/, queue/, player/).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -52,7 +53,7 @@ public:
     // (the exit dialog). Returns true to close.
     void setExitQuestion(std::function<bool()> ask);
 
-    // The desktop facilities (for tests and for the slices of other folders).
+    // The desktop facilities (for tests and for the window's slices).
     FolderOpener &folderOpener() const { return *services.folderOpener; }
     UrlOpener &urlOpener() const { return *services.urlOpener; }
     DetachedStarter &detachedStarter() const { return *services.detachedStarter; }
@@ -60,18 +61,24 @@ public:
     // Empties a folder tree without following symbolic links; see tmpfolder.h.
     bool removeDirectoryTree(const QString &folder);
 
-    // Adding files (queue/): the files the open dialog picks, the modal run of the
+    // Adding files: the files the open dialog picks, the modal run of the
     // add-result dialog and the encoder helper's path can be replaced (tests).
     void setOpenFilesChooser(std::function<QStringList()> choose);
     void setAddResultRunner(std::function<void(errFiledialog &)> run);
     void setEncoderProgram(const QString &path);
 
-    // The batch (queue/): the modal runs of the shutdown countdown (returns the
+    // The batch: the modal runs of the shutdown countdown (returns the
     // dialog's result) and of the disk-full notice, and the output folder dialog,
     // can be replaced (tests).
     void setCountdownRunner(std::function<int(openProgress &)> run);
     void setDiskFullNoticeRunner(std::function<void(maxDriverDialog &)> run);
     void setOutputFolderChooser(std::function<QString()> choose);
+
+    // The modal run of the preferences (returns the dialog's result) can be
+    // replaced (tests); the program folder, where the update check keeps its
+    // settings and the updater stands, can be moved (tests).
+    void setPreferencesRunner(std::function<int(preferenceDialog &)> run);
+    void setProgramFolder(const QString &folder);
 
 public slots:
     // A message from a second start of the program: brings this window to the front.
@@ -90,7 +97,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private slots:
-    // Window chrome (app/).
+    // Window chrome (app/mainwindow.cpp).
     void on_sysInfo_clicked();
     void on_minimaziAll_clicked();
     void on_closeAll_clicked();
@@ -104,13 +111,14 @@ private slots:
                                           int previousColumn);
     void on_MoveUpButton_clicked();
     void on_MoveDownButton_clicked();
-    // About, preferences and update check (app/).
+    // About, preferences and update check (app/mainwindow/dialogs.cpp).
     void aboutFun();
     void preferenceFun();
     void updateTimer();
     void checkupFun();
 
-    // File list, adding, batch (queue/).
+    // File list, adding, batch (app/mainwindow/queue.cpp, selection.cpp, outputfolder.cpp,
+    // batch.cpp).
     void clean();
     void on_actionRemove_del_triggered();
     void on_DelFile_clicked();
@@ -138,7 +146,7 @@ private slots:
     void on_openPushButton_clicked();
     void shutTimer();
 
-    // Settings and edits (settings/).
+    // Settings and edits (app/mainwindow/settings.cpp).
     void on_Vcodec_activated(int index);
     void on_VSize_activated(int index);
     void on_VBitrate_activated(QString text);
@@ -154,11 +162,11 @@ private slots:
     void on_editVideo_Effect_clicked();
     void output();
 
-    // Output profiles (profiles/).
+    // Output profiles (app/mainwindow/profiles.cpp).
     void on_ProfileDevice_activated(QString category);
     void on_ProfileDetails_activated(int index);
 
-    // Preview player (player/).
+    // Preview player (app/mainwindow/player.cpp).
     void on_PlayButton_clicked();
     void on_PauseButton_clicked();
     void on_StopButton_clicked();
@@ -190,8 +198,9 @@ private:
     void buildSystemMenu();
     void buildSnapshotMenu();
     bool askExitConfirmation();
+    QString programFolder() const;
 
-    // File list, adding, batch (queue/).
+    // File list and adding (app/mainwindow/queue.cpp).
     enum class AddSource { OpenDialog, Drop };
     void setupFileList();
     void setRowLoadingOnSelection(bool load);
@@ -207,7 +216,7 @@ private:
     void addProbedFile();
     QString secondsToClock(int seconds);
     QStringList collectItemInfo();
-    // The batch (queue/mainwindow_batch.cpp).
+    // The batch (app/mainwindow/batch.cpp).
     QString encoderProgramPath() const;
     bool batchRunning() const;
     void startRow(int row);
@@ -222,7 +231,7 @@ private:
     void keepRunningRowChecked(QTreeWidgetItem *item, int column);
     void encoderEnded();
 
-    // Settings and edits (settings/).
+    // Settings, argument lists and scripts (app/mainwindow/settings.cpp, arguments.cpp).
     SettingsSnapshot currentSettings() const;
     void buildItemArguments(int row);
     void writeDefaultScript(QTreeWidgetItem &row, const QString &sourcePath);
@@ -236,14 +245,14 @@ private:
     QString percentToFactor(const QString &value);
     void locateAvisynthPlugins();
 
-    // Output profiles (profiles/).
+    // Output profiles (app/mainwindow/profiles.cpp).
     void fillProfileCategories();
     void showDeviceImage(int category);
     void loadProfileXml(const QString &profileFile);
     void retargetRowToFormat(QTreeWidgetItem *row);
     friend class ProfileSelectionTest;
 
-    // Preview player (player/).
+    // Preview player (app/mainwindow/player.cpp).
     void connectPreview();
     bool setupPreviewSurface();
     bool previewRanOrRuns();
@@ -311,14 +320,16 @@ private:
     std::unique_ptr<UrlOpener> ownUrlOpener;
     std::unique_ptr<DetachedStarter> ownDetachedStarter;
     std::function<bool()> exitQuestion;
+    std::function<int(preferenceDialog &)> preferencesRunner;
+    QString programFolderOverride;
 
-    // Adding files (queue/, settings/).
+    // Adding files.
     QString encoderProgram; // absolute path of zumo-08
     std::function<QStringList()> openFilesChooser;
     std::function<void(errFiledialog &)> addResultRunner;
     std::unique_ptr<avisynthscript::ScriptNumbers> scriptNumbers;
 
-    // The batch (queue/mainwindow_batch.cpp).
+    // The batch (app/mainwindow/batch.cpp).
     std::unique_ptr<ProcessGroupControl> ownGroupControl;
     std::unique_ptr<SystemShutdown> ownSystemShutdown;
     std::unique_ptr<FreeSpace> ownFreeSpace;

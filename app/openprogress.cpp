@@ -1,6 +1,5 @@
 #include "app/openprogress.h"
 
-#include "app/windowskin.h"
 #include "ui_openprogress.h"
 
 namespace {
@@ -12,15 +11,14 @@ const QPoint fileLabelCountdownPos(30, 60);
 } // namespace
 
 openProgress::openProgress(QWidget *parent)
-    : QDialog(parent)
+    : SkinnedDialog(WindowKind::Progress, QLatin1String(skinPicture), parent)
     , ui(new Ui::openProgress)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint);
     ui->pushButtonCancel->hide();
     ui->pushButtonShutDown->hide();
     setWindowTitle(tr("Open"));
-    applyWindowSkin(this, skinPicture, true);
+    finishSkinnedForm();
 }
 
 openProgress::~openProgress()
@@ -110,9 +108,4 @@ void openProgress::on_pushButtonCancel_clicked()
 void openProgress::on_closeButton_clicked()
 {
     close();
-}
-
-void openProgress::paintEvent(QPaintEvent *)
-{
-    applyWindowSkin(this, skinPicture, true);
 }

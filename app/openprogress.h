@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "app/skinneddialog.h"
+
 #include <QTimer>
 
 namespace Ui {
@@ -11,7 +12,7 @@ class openProgress;
 // count of files and the name of the file being added, without blocking the
 // window. startShutdownCountdown() turns it into the 30-second countdown before a
 // shutdown, with the buttons "ShutDown" (accept) and "Cancel" (reject).
-class openProgress : public QDialog
+class openProgress : public SkinnedDialog
 {
     Q_OBJECT
 
@@ -28,9 +29,6 @@ public:
 
     // Countdown mode: hides the bar, shows the buttons and counts down from 30.
     void startShutdownCountdown();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private slots:
     void sdTimerSD();

@@ -1,7 +1,6 @@
 #include "app/startdlg.h"
 
 #include "app/version.h"
-#include "app/windowskin.h"
 #include "ui_startdlg.h"
 
 namespace {
@@ -9,14 +8,13 @@ const char skinPicture[] = "skins/default/loading.png";
 }
 
 startdlg::startdlg(QWidget *parent)
-    : QDialog(parent)
+    : SkinnedDialog(WindowKind::Splash, QLatin1String(skinPicture), parent)
     , ui(new Ui::startdlg)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Loading"));
     ui->labelVersion->setText(QStringLiteral("Version: \n") + QLatin1String(programVersion));
-    applyWindowSkin(this, skinPicture, true);
+    finishSkinnedForm();
 }
 
 startdlg::~startdlg()
@@ -33,9 +31,4 @@ void startdlg::setMessage(const QString &name)
 QString startdlg::message() const
 {
     return ui->label->text();
-}
-
-void startdlg::paintEvent(QPaintEvent *)
-{
-    applyWindowSkin(this, skinPicture, true);
 }

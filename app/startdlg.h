@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "app/skinneddialog.h"
+
 #include <QString>
 
 namespace Ui {
@@ -8,7 +9,7 @@ class startdlg;
 }
 
 // The splash shown while the program checks its files. It cannot be dragged.
-class startdlg : public QDialog
+class startdlg : public SkinnedDialog
 {
     Q_OBJECT
 
@@ -19,9 +20,6 @@ public:
     // Shows "Initializing: " and the name of the item being checked.
     void setMessage(const QString &name);
     QString message() const;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     Ui::startdlg *ui;

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/startdlg.h"
+#include "app/updatecheck.h"
 #include "app/version.h"
 
 #include <QApplication>
@@ -110,17 +111,12 @@ void substituteFormFonts()
     QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
 }
 
-QString updaterDownloadFolder(const QString &programFolder)
-{
-    return programFolder + QStringLiteral("/ruvoruRez/");
-}
-
 void removeUpdaterLeftovers(const QString &programFolder)
 {
-    const QString folder = updaterDownloadFolder(programFolder);
+    const QString folder = updatecheck::downloadFolder(programFolder);
     const QString download = folder + QStringLiteral("zedirer");
     if (QFileInfo::exists(download))
         QFile::remove(download);
     if (QFileInfo(folder).isDir())
-        QDir(programFolder).rmdir(QStringLiteral("ruvoruRez"));
+        QDir(programFolder).rmdir(QLatin1String(updatecheck::downloadFolderName));
 }

@@ -57,6 +57,3 @@ void substituteFormFonts();
 // Removes what the updater leaves behind: its downloaded file, then its folder
 // when empty. Both live in the program folder.
 void removeUpdaterLeftovers(const QString &programFolder);
-
-// The updater's download folder inside the program folder, with a trailing "/".
-QString updaterDownloadFolder(const QString &programFolder);

@@ -1,6 +1,5 @@
 #include "app/videoinfo.h"
 
-#include "app/windowskin.h"
 #include "ui_videoinfo.h"
 
 #include <cmath>
@@ -16,32 +15,16 @@ QString frameRateText(const QString &rate)
 } // namespace
 
 videoInfo::videoInfo(QWidget *parent)
-    : QDialog(parent)
+    : SkinnedDialog(WindowKind::FileProperties, QLatin1String(skinPicture), parent)
     , ui(new Ui::videoInfo)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint);
-    applyWindowSkin(this, skinPicture, true);
+    finishSkinnedForm();
 }
 
 videoInfo::~videoInfo()
 {
     delete ui;
-}
-
-void videoInfo::mousePressEvent(QMouseEvent *event)
-{
-    rememberDragOrigin(dragOrigin, event);
-}
-
-void videoInfo::mouseMoveEvent(QMouseEvent *event)
-{
-    dragWindow(this, WindowKind::FileProperties, dragOrigin, event);
-}
-
-void videoInfo::paintEvent(QPaintEvent *)
-{
-    applyWindowSkin(this, skinPicture, true);
 }
 
 void videoInfo::on_closeButton_clicked()

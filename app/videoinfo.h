@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDialog>
-#include <QPoint>
+#include "app/skinneddialog.h"
+
 #include <QStringList>
 
 namespace Ui {
@@ -9,7 +9,7 @@ class videoInfo;
 }
 
 // The file properties dialog: the source and target facts of the current row.
-class videoInfo : public QDialog
+class videoInfo : public SkinnedDialog
 {
     Q_OBJECT
 
@@ -25,16 +25,10 @@ public:
     // 1000 MB, otherwise hundredths of GB truncated ("0.97GB"); no number gives "0MB".
     static QString sizeText(const QString &megabytes);
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
 private slots:
     void on_closeButton_clicked();
     void on_closePushButton_clicked();
 
 private:
-    QPoint dragOrigin;
     Ui::videoInfo *ui;
 };

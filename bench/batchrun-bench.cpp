@@ -4,7 +4,7 @@
 // Usage: batchrun-bench ENCODER OUTPUT_FOLDER SOURCE...
 #include "app/mainwindow.h"
 #include "platform/fakesystemshutdown.h"
-#include "queue/conversionjob.h"
+#include "rows/conversionjob.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

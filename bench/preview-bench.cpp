@@ -4,7 +4,7 @@
 // Run from the program folder.
 #include "app/mainwindow.h"
 #include "player/previewplayer.h"
-#include "queue/conversionjob.h"
+#include "rows/conversionjob.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "player/previewrules.h"
 
-#include "queue/clocktext.h"
+#include "rows/clocktext.h"
 
 #include <algorithm>
 #include <cmath>

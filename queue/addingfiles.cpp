@@ -1,10 +1,10 @@
 #include "queue/addingfiles.h"
 
-#include "profiles/rowtargets.h"
+#include "rows/rowtargets.h"
 
-#include "queue/conversionjob.h"
-#include "queue/proberecord.h"
-#include "queue/sizeestimate.h"
+#include "rows/conversionjob.h"
+#include "rows/proberecord.h"
+#include "rows/sizeestimate.h"
 
 #include <QDir>
 
@@ -12,7 +12,6 @@ namespace addingfiles {
 
 namespace {
 
-const QString autoText = QStringLiteral("Auto");
 
 const char *const filterEntries[] = {
     "All Files (*.*)",
@@ -90,13 +89,6 @@ QString megabytesOfBytes(qint64 bytes)
     return QString::number(double(bytes) / 1048576.0, 'f', 3);
 }
 
-QString targetAudioBitrateFor(const QString &abitrateText)
-{
-    if (abitrateText == autoText)
-        return QStringLiteral("64");
-    return sizeestimate::textBefore(abitrateText, QStringLiteral("K"));
-}
-
 void fillNewRow(ConversionJob &job, ProbeRecord &probe, const SettingsSnapshot &settings)
 {
     job.setOriginal(SourceFormatRole, probe.fileExt);
@@ -113,7 +105,7 @@ void fillNewRow(ConversionJob &job, ProbeRecord &probe, const SettingsSnapshot &
     probe.targetAudioCodec = settings.acodec.text;
     probe.targetFrameRate = rowtargets::frameRate(settings.vframeRate.text, probe.frameRate);
     probe.targetVideoBitrate = rowtargets::videoBitrate(settings.vbitrate.text, probe.totalBitrate);
-    probe.targetAudioBitrate = targetAudioBitrateFor(settings.abitrate.text);
+    probe.targetAudioBitrate = rowtargets::audioBitrate(settings.abitrate.text);
     probe.estimatedSizeMB = sizeestimate::megabytesText(probe.durationSeconds, probe.targetVideoBitrate,
                                                         probe.targetAudioBitrate);
 

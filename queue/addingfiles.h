@@ -39,10 +39,6 @@ QString outputFolderFromBox(const QString &boxText);
 // Bytes as megabytes with three decimals ("1.500").
 QString megabytesOfBytes(qint64 bytes);
 
-// The audio bit rate a new row targets, kbit/s: the text before "K"; "Auto" counts
-// as 64 kbit/s as it does when chosen later.
-QString targetAudioBitrateFor(const QString &abitrateText);
-
 // Writes a new row's source facts and target values (OriginalColumn roles 33 to
 // 51 and the size column) from the probe record and the settings as they stand,
 // and records the target values in the probe record. "Auto" takes the source's

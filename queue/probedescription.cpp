@@ -1,7 +1,7 @@
 #include "queue/probedescription.h"
 
-#include "queue/proberecord.h"
 #include "queue/textcuts.h"
+#include "rows/proberecord.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "settings/encoderarguments.h"
 
-#include "queue/jobrow.h"
+#include "rows/jobrow.h"
 #include "settings/codectables.h"
 
 #include <QTreeWidgetItem>

@@ -1,7 +1,7 @@
 // Adding files into the main window through the real encoder helper: rows with
 // their facts, argument lists and scripts, refused files, unique output names, drops.
 #include "app/mainwindow.h"
-#include "queue/conversionjob.h"
+#include "rows/conversionjob.h"
 
 #include <QDir>
 #include <QDropEvent>

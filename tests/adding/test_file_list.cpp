@@ -1,7 +1,7 @@
 // The file list as a whole: check boxes, the idle refresh, counts, removing rows
 // and the context menu.
 #include "app/mainwindow.h"
-#include "queue/conversionjob.h"
+#include "rows/conversionjob.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -1,4 +1,6 @@
 #include "app/mainwindow.h"
+#include "app/preferencedialog.h"
+#include "player/engine/player_globals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,6 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -280,6 +286,123 @@ private slots:
             sigaction(caught[i], &saved[i], &now);
             QVERIFY(now.sa_handler == SIG_DFL);
         }
+    }
+
+    // The preferences reach the window only through OK: the folders and the
+    // snapshot format (whose menu entry is triggered); Cancel applies nothing.
+    void preferencesApplyOnOk_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::newRow("Cancel") << int(QDialog::Rejected);
+        QTest::newRow("OK") << int(QDialog::Accepted);
+    }
+    void preferencesApplyOnOk()
+    {
+        QFETCH(int, result);
+        QTemporaryDir scratch;
+        const QString home = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(scratch.path()));
+        const QString oldOutput = widget<QLineEdit>("PathLine")->text();
+        const QString oldSnap = window->snapshotFolder;
+        QString shownOutput, shownSnap;
+        int shownFormat = -1;
+        window->setPreferencesRunner([&](preferenceDialog &dialog) {
+            shownOutput = dialog.outputFolder();
+            shownSnap = dialog.snapshotFolder();
+            shownFormat = dialog.snapshotFormat();
+            dialog.setFolderChooser([&](QWidget *, const QString &, const QString &) {
+                return scratch.path();
+            });
+            dialog.findChild<QPushButton *>("BrowseOutputButton")->click();
+            dialog.findChild<QPushButton *>("BrowseSnapButton")->click();
+            dialog.setSnapshotFormat(5);
+            return result;
+        });
+        window->preferenceFun();
+        QDir::setCurrent(home);
+
+        QCOMPARE(shownOutput, oldOutput);
+        QCOMPARE(shownSnap, oldSnap);
+        QCOMPARE(shownFormat, 1);
+        const bool ok = result == QDialog::Accepted;
+        QCOMPARE(widget<QLineEdit>("PathLine")->text(), ok ? scratch.path() : oldOutput);
+        QCOMPARE(window->snapshotFolder, ok ? scratch.path() + "/" : oldSnap);
+        QCOMPARE(window->snapshotExt, ok ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
+        QCOMPARE(window->snapshotFormatIndex, ok ? 5 : 1);
+        QCOMPARE(window->snapshotFormatMenu->actions().at(5)->isChecked(), ok);
+        if (ok)
+            QCOMPARE(snapshotJpegQuality.load(), 60);
+        // The browsed folders were written at once, whatever closed the dialog.
+        QSettings stored(scratch.filePath("nowfolder.ini"), QSettings::IniFormat);
+        QCOMPARE(stored.value("/config/Output").toString(), scratch.path());
+        QCOMPARE(stored.value("/config/Snapshot").toString(), scratch.path() + "/");
+    }
+
+    // OK with "Shut Down" after a finished batch connects the shutdown timer
+    // without starting it; any other OK stops it and removes the connection.
+    void preferencesArmShutdown_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<bool>("armed");
+        QTest::newRow("shut down, batch done") << 1 << 100 << true;
+        QTest::newRow("shut down, batch not done") << 1 << 40 << false;
+        QTest::newRow("do nothing") << 0 << 100 << false;
+    }
+    void preferencesArmShutdown()
+    {
+        QFETCH(int, action);
+        QFETCH(int, progress);
+        QFETCH(bool, armed);
+        QTemporaryDir scratch;
+        const QString home = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(scratch.path()));
+        widget<QProgressBar>("progressAll")->setValue(progress);
+        connect(&window->shutdownTimer, &QTimer::timeout, window.get(), &MainWindow::shutTimer);
+        window->shutdownTimer.start(60000);
+        int shownAction = -1;
+        window->setPreferencesRunner([&](preferenceDialog &dialog) {
+            shownAction = dialog.shutdownAction();
+            dialog.setShutdownAction(action);
+            dialog.findChild<QPushButton *>("pushButtonOK")->click();
+            return dialog.result();
+        });
+        window->preferenceFun();
+        const QVariant down =
+            QSettings(scratch.filePath("nowfolder.ini"), QSettings::IniFormat).value("/config/down");
+        QDir::setCurrent(home);
+
+        QCOMPARE(shownAction, 0);
+        QCOMPARE(down, QVariant(action));
+        QCOMPARE(window->shutdownTimer.isActive(), armed);
+        // Connected when armed, not otherwise.
+        QCOMPARE(disconnect(&window->shutdownTimer, &QTimer::timeout, window.get(),
+                            &MainWindow::shutTimer),
+                 armed);
+        window->shutdownTimer.stop();
+    }
+
+    // The first automatic check on a fresh file only records the day; the menu
+    // entry starts the updater at once, by its path in the program folder.
+    void updateCheckAndMenuEntry()
+    {
+        QTemporaryDir program;
+        window->setProgramFolder(program.path());
+        QVERIFY(window->updateCheckTimer.isActive());
+        window->updateTimer();
+        QVERIFY(!window->updateCheckTimer.isActive());
+        QVERIFY(window->updateCheckEnabled);
+        QSettings stored(program.filePath("nowfolder.ini"), QSettings::IniFormat);
+        QCOMPARE(stored.value("/config/update2"), QVariant(0));
+        QCOMPARE(stored.value("/config/data").toInt(), QDate::currentDate().dayOfYear());
+        QVERIFY(starts.starts.isEmpty());
+
+        QMenu *menu = widget<QToolButton>("sysInfo")->menu();
+        menu->actions().at(4)->trigger();
+        QCOMPARE(starts.starts.size(), 1);
+        QCOMPARE(starts.starts.at(0).program, program.path() + "/upDates");
+        QCOMPARE(starts.starts.at(0).arguments.at(5), program.path() + "/ruvoruRez/");
+        starts.starts.clear();
     }
 
     void messageFromSecondStartRaises()

@@ -1,3 +1,4 @@
+#include "app/skinneddialog.h"
 #include "app/windowskin.h"
 
 #include <QImage>
@@ -5,6 +6,41 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(WindowKind)
+
+namespace {
+// A skinned dialog with an empty form.
+class PlainSkinned final : public SkinnedDialog
+{
+public:
+    explicit PlainSkinned(const QString &picture)
+        : SkinnedDialog(WindowKind::About, picture)
+    {
+        finishSkinnedForm();
+    }
+};
+
+// Counts the palette changes a widget receives.
+class SkinEvents final : public QObject
+{
+public:
+    int paletteChanges = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            ++paletteChanges;
+        return false;
+    }
+};
+
+QString savePicture(const QString &name, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    image.setPixelColor(0, 0, Qt::transparent);
+    const QString path = QDir::current().filePath(name);
+    return image.save(path) ? path : QString();
+}
+} // namespace
 
 class TestWindowSkin final : public QObject
 {
@@ -51,11 +87,8 @@ private slots:
     // A picture with transparent corners shapes the window and sizes a dialog.
     void skinShapesAndSizes()
     {
-        QImage image(40, 30, QImage::Format_ARGB32);
-        image.fill(Qt::blue);
-        image.setPixelColor(0, 0, Qt::transparent);
-        const QString path = QDir::current().filePath(QStringLiteral("shape.png"));
-        QVERIFY(image.save(path));
+        const QString path = savePicture(QStringLiteral("shape.png"), QSize(40, 30));
+        QVERIFY(!path.isEmpty());
         QWidget window;
         window.resize(200, 100);
         QVERIFY(applyWindowSkin(&window, path, true));
@@ -79,6 +112,49 @@ private slots:
         QVERIFY(!applyWindowSkin(&window, QStringLiteral("skins/default/absent.png"), true));
         QCOMPARE(window.size(), QSize(280, 150));
         QCOMPARE(window.mask(), shape);
+    }
+
+    // The picture is loaded when the form is finished and again only when another
+    // one is set: painting neither reloads it nor reshapes the window.
+    void skinnedDialogSkinsOnce()
+    {
+        const QString first = savePicture(QStringLiteral("first.png"), QSize(40, 30));
+        const QString second = savePicture(QStringLiteral("second.png"), QSize(50, 20));
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        PlainSkinned dialog(first);
+        QVERIFY(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(dialog.skinApplied());
+        QCOMPARE(dialog.size(), QSize(40, 30));
+        QVERIFY(!dialog.mask().contains(QPoint(0, 0)));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        // A picture that changes on disk shows whether painting loads it again.
+        QCOMPARE(savePicture(QStringLiteral("first.png"), QSize(70, 45)), first);
+        SkinEvents events;
+        dialog.installEventFilter(&events);
+        dialog.repaint();
+        dialog.setSkinPicture(first);
+        QCOMPARE(dialog.size(), QSize(40, 30));
+        QCOMPARE(events.paletteChanges, 0);
+
+        dialog.setSkinPicture(second);
+        QCOMPARE(events.paletteChanges, 1);
+        QCOMPARE(dialog.size(), QSize(50, 20));
+        QCOMPARE(dialog.skinPicturePath(), second);
+    }
+
+    // A picture missing when the dialog is built is tried again when it is shown.
+    void skinnedDialogRetriesMissingPicture()
+    {
+        const QString path = QDir::current().filePath(QStringLiteral("late.png"));
+        QFile::remove(path);
+        PlainSkinned dialog(path);
+        QVERIFY(!dialog.skinApplied());
+        QCOMPARE(savePicture(QStringLiteral("late.png"), QSize(60, 35)), path);
+        dialog.show();
+        QVERIFY(dialog.skinApplied());
+        QCOMPARE(dialog.size(), QSize(60, 35));
     }
 };
 

@@ -2,15 +2,15 @@
 // texts, the copy of each row's arguments, the order and outcome of rows, the end
 // of the batch, Stop, Pause and Continue on a real process group, the disk-full
 // notice, the output folder controls and the countdown before a shutdown.
+#include "app/diskfull.h"
 #include "app/mainwindow.h"
 #include "app/settingsfile.h"
 #include "platform/fakefreespace.h"
 #include "platform/fakesystemshutdown.h"
 #include "platform/linuxprocessgroupcontrol.h"
 #include "platform/procstat.h"
-#include "queue/clocktext.h"
-#include "queue/conversionjob.h"
-#include "queue/diskfull.h"
+#include "rows/clocktext.h"
+#include "rows/conversionjob.h"
 
 #include <QCheckBox>
 #include <QDir>

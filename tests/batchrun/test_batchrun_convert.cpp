@@ -4,7 +4,7 @@
 #include "app/mainwindow.h"
 #include "platform/fakesystemshutdown.h"
 #include "platform/linuxprocessgroupcontrol.h"
-#include "queue/conversionjob.h"
+#include "rows/conversionjob.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>

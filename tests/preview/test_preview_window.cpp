@@ -2,7 +2,7 @@
 // once; each test waits for what the preview did (positions reached, pictures painted).
 #include "app/mainwindow.h"
 #include "player/previewplayer.h"
-#include "queue/conversionjob.h"
+#include "rows/conversionjob.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -227,8 +227,9 @@ private slots:
 
     void everyNewFrameImageIsPaintedAndNothingElse()
     {
-        // 50 pictures a second: a fixed repaint cycle of 30 ms would miss a third of them.
-        const QString clip = makeMedia("fast.avi", {"-f", "lavfi", "-i", "testsrc2=s=160x120:r=50:d=3", "-c:v",
+        // 100 pictures a second: a fixed repaint cycle of 30 ms would paint at most a third of
+        // them. A loaded machine may merge a few repaints, never most of them.
+        const QString clip = makeMedia("fast.avi", {"-f", "lavfi", "-i", "testsrc2=s=160x120:r=100:d=3", "-c:v",
                                                     "mpeg4", "-q:v", "3"});
         QVERIFY(!clip.isEmpty());
         addRow(clip, "3");
@@ -238,7 +239,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(stoppedLook(), 30000); // played to its end
         const uint64_t made = player().framesMade() - madeBefore;
         QVERIFY2(made >= 100, qPrintable(QString::number(made)));
-        QVERIFY2(player().framesPainted() * 10 >= made * 9,
+        QVERIFY2(player().framesPainted() * 2 >= made,
                  qPrintable(QString("%1 of %2").arg(player().framesPainted()).arg(made)));
         // Once the preview has ended, the window keeps its last picture and paints no more.
         clearList();

@@ -3,7 +3,7 @@
 #include "window_fixture.h"
 
 #include "profiles/catalogue.h"
-#include "queue/sizeestimate.h"
+#include "rows/sizeestimate.h"
 #include "settings/codectables.h"
 
 #include <QLabel>

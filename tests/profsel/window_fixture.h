@@ -2,8 +2,8 @@
 // A main window run from the program folder, and rows made the way the adding of
 // files makes them (arguments from the settings lists as they stand).
 #include "app/mainwindow.h"
-#include "profiles/rowtargets.h"
-#include "queue/conversionjob.h"
+#include "rows/conversionjob.h"
+#include "rows/rowtargets.h"
 #include "settings/encoderarguments.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "queue/addingfiles.h"
-#include "queue/conversionjob.h"
-#include "queue/proberecord.h"
+#include "rows/conversionjob.h"
+#include "rows/proberecord.h"
 
 #include <QtTest>
 

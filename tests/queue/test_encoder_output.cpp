@@ -1,7 +1,7 @@
-#include "queue/clocktext.h"
 #include "queue/encoderprogress.h"
 #include "queue/probedescription.h"
-#include "queue/proberecord.h"
+#include "rows/clocktext.h"
+#include "rows/proberecord.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "queue/conversionjob.h"
-#include "queue/sizeestimate.h"
+#include "rows/conversionjob.h"
+#include "rows/sizeestimate.h"
 
 #include <QtTest>
 

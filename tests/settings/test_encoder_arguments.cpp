@@ -1,6 +1,6 @@
+#include "rows/jobrow.h"
 #include "settings/codectables.h"
 #include "settings/encoderarguments.h"
-#include "queue/jobrow.h"
 
 #include <QTreeWidgetItem>
 

@@ -3,8 +3,8 @@
 #include "app/mainwindow.h"
 
 #include "profiles/catalogue.h"
-#include "profiles/rowtargets.h"
-#include "queue/conversionjob.h"
+#include "rows/conversionjob.h"
+#include "rows/rowtargets.h"
 #include "ui_mainwindow.h"
 
 #include <QComboBox>

@@ -1,8 +1,7 @@
-#include "profiles/rowtargets.h"
+#include "rows/rowtargets.h"
 
-#include "queue/addingfiles.h"
-#include "queue/jobrow.h"
-#include "queue/sizeestimate.h"
+#include "rows/jobrow.h"
+#include "rows/sizeestimate.h"
 
 #include <QTreeWidget>
 
@@ -39,6 +38,12 @@ QString videoBitrate(const QString &bitrateText, const QString &sourceBitrate)
                                    : sizeestimate::textBefore(bitrateText, QStringLiteral("K"));
 }
 
+QString audioBitrate(const QString &bitrateText)
+{
+    return bitrateText == autoText ? QStringLiteral("64")
+                                   : sizeestimate::textBefore(bitrateText, QStringLiteral("K"));
+}
+
 void stampFormatTargets(QTreeWidgetItem &row, const FormatTargets &targets)
 {
     setOriginal(row, FormatLabelRole, targets.formatLabel);
@@ -50,7 +55,7 @@ void stampFormatTargets(QTreeWidgetItem &row, const FormatTargets &targets)
     setOriginal(row, TargetVideoBitrateRole,
                 videoBitrate(targets.videoBitrateText, original(row, SourceBitrateRole)));
     setOriginal(row, TargetAudioBitrateRole,
-                addingfiles::targetAudioBitrateFor(targets.audioBitrateText));
+                audioBitrate(targets.audioBitrateText));
     refreshSizeEstimate(row);
 }
 

@@ -3,15 +3,15 @@
 // and the shutdown after the batch.
 #include "app/mainwindow.h"
 
+#include "app/diskfull.h"
 #include "app/settingsfile.h"
 #include "platform/freespace.h"
 #include "platform/processgroupcontrol.h"
 #include "platform/systemshutdown.h"
 #include "queue/batch_arguments.h"
-#include "queue/clocktext.h"
-#include "queue/conversionjob.h"
-#include "queue/diskfull.h"
 #include "queue/outputguard.h"
+#include "rows/clocktext.h"
+#include "rows/conversionjob.h"
 #include "ui_mainwindow.h"
 
 #include <QCheckBox>

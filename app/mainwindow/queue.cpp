@@ -4,11 +4,12 @@
 #include "app/settingsfile.h"
 #include "app/skinstyles.h"
 #include "queue/addingfiles.h"
-#include "queue/clocktext.h"
-#include "queue/conversionjob.h"
 #include "queue/encoderlog.h"
 #include "queue/outputnames.h"
 #include "queue/probedescription.h"
+#include "rows/clocktext.h"
+#include "rows/conversionjob.h"
+#include "rows/rowtargets.h"
 #include "ui_mainwindow.h"
 
 #include <QCheckBox>
@@ -426,7 +427,7 @@ void MainWindow::addFiles(const QStringList &paths, AddSource source)
                                            probe.sourceFolder + probe.fileName, firstNumber);
             if (openProgressDlg.value() >= count)
                 openProgressDlg.close();
-            probe.targetAudioBitrate = addingfiles::targetAudioBitrateFor(ui->ABitrate->currentText());
+            probe.targetAudioBitrate = rowtargets::audioBitrate(ui->ABitrate->currentText());
             addProbedFile();
             buildItemArguments(next);
             ++next;

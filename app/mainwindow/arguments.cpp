@@ -2,7 +2,7 @@
 // row's default script.
 #include "app/mainwindow.h"
 
-#include "queue/conversionjob.h"
+#include "rows/conversionjob.h"
 #include "settings/codectables.h"
 #include "settings/encoderarguments.h"
 #include "ui_mainwindow.h"

@@ -6,9 +6,9 @@
 #include "app/settingsfile.h"
 #include "player/previewplayer.h"
 #include "player/previewrules.h"
-#include "profiles/rowtargets.h"
-#include "queue/conversionjob.h"
 #include "queue/encoderlog.h"
+#include "rows/conversionjob.h"
+#include "rows/rowtargets.h"
 #include "ui_mainwindow.h"
 
 #include <QDir>

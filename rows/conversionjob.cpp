@@ -1,4 +1,4 @@
-#include "queue/conversionjob.h"
+#include "rows/conversionjob.h"
 
 #include <QTreeWidget>
 

@@ -4,9 +4,9 @@
 #include "profiles/catalogue.h"
 #include "profiles/output_name.h"
 #include "profiles/profile_combos.h"
-#include "profiles/rowtargets.h"
-#include "queue/conversionjob.h"
 #include "queue/outputnames.h"
+#include "rows/conversionjob.h"
+#include "rows/rowtargets.h"
 #include "ui_mainwindow.h"
 
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "queue/jobrow.h"
+#include "rows/jobrow.h"
 
 #include <QStringList>
 #include <QTreeWidgetItem>

@@ -2,9 +2,9 @@
 #include "app/mainwindow.h"
 
 #include "profiles/catalogue.h"
-#include "profiles/rowtargets.h"
-#include "queue/addingfiles.h"
-#include "queue/jobrow.h"
+#include "rows/jobrow.h"
+#include "rows/rowtargets.h"
+#include "settings/argumentedits.h"
 #include "settings/codectables.h"
 #include "settings/encoderarguments.h"
 #include "ui_mainwindow.h"
@@ -48,57 +48,6 @@ void setOriginal(QTreeWidgetItem &row, OriginalColumnRole role, const QString &v
     row.setData(OriginalColumn, role, value);
 }
 
-// Inserts option and value at `at`; an anchor that is missing (negative) or past
-// the output path inserts nothing.
-void insertOption(QStringList &args, int at, const QString &option, const QString &value)
-{
-    if (at < 0 || at >= args.size())
-        return;
-    args.insert(at, value);
-    args.insert(at, option);
-}
-
-// Replaces the value after `option`, or, when the option is absent and
-// `insertWhenAbsent` holds, inserts the pair right after the first "-y".
-void setOption(QStringList &args, const QString &option, const QString &value,
-               bool insertWhenAbsent = true)
-{
-    const int at = args.indexOf(option);
-    if (at >= 0) {
-        if (at + 1 < args.size())
-            args[at + 1] = value;
-        return;
-    }
-    if (insertWhenAbsent) {
-        const int y = args.indexOf(QStringLiteral("-y"));
-        insertOption(args, y < 0 ? -1 : y + 1, option, value);
-    }
-}
-
-// Exchanges the codec arguments after "-vcodec": the whole H.264 block up to
-// "-acodec", otherwise the one codec name. A "-vcodec" directly followed by
-// "-acodec" has no codec arguments to remove. Returns false without "-vcodec".
-bool replaceVideoCodec(QStringList &args, const QStringList &codecArgs)
-{
-    const int vcodec = args.indexOf(QStringLiteral("-vcodec"));
-    if (vcodec < 0)
-        return false;
-    const int first = vcodec + 1;
-    const int acodec = args.indexOf(QStringLiteral("-acodec"), first);
-    const int output = args.size() - 1;
-    if (first < output && first != acodec) {
-        if (args.at(first) == QLatin1String("libx264") && acodec > first)
-            args.erase(args.begin() + first, args.begin() + acodec);
-        else
-            args.removeAt(first);
-    }
-    const bool h264 = !codecArgs.isEmpty() && codecArgs.first() == QLatin1String("libx264");
-    const QStringList inserted = h264 ? codecArgs : QStringList(codecArgs.mid(0, 1));
-    for (int i = 0; i < inserted.size(); ++i)
-        args.insert(first + i, inserted.at(i));
-    return true;
-}
-
 } // namespace
 
 void MainWindow::on_Vcodec_activated(int index)
@@ -114,7 +63,7 @@ void MainWindow::on_Vcodec_activated(int index)
     if (!row)
         return;
     QStringList args = argumentsOf(*row);
-    if (!replaceVideoCodec(args, codectables::videoCodecArguments(text)))
+    if (!argumentedits::replaceVideoCodec(args, codectables::videoCodecArguments(text)))
         return;
     setArguments(*row, args);
     setOriginal(*row, TargetVideoCodecRole, text);
@@ -129,7 +78,7 @@ void MainWindow::on_VSize_activated(int index)
     const QString text = ui->VSize->currentText();
     const QString size = rowtargets::frameSize(text, original(*row, SourceFrameSizeRole));
     QStringList args = argumentsOf(*row);
-    setOption(args, QStringLiteral("-s"), size, text != autoText);
+    argumentedits::setOption(args, QStringLiteral("-s"), size, text != autoText);
     setArguments(*row, args);
     setOriginal(*row, TargetSizeRole, size);
     updateProfileSummary();
@@ -143,7 +92,7 @@ void MainWindow::on_VBitrate_activated(QString)
     const QString text = ui->VBitrate->currentText();
     if (!text.isEmpty()) {
         QStringList args = argumentsOf(*row);
-        setOption(args, QStringLiteral("-b"), text);
+        argumentedits::setOption(args, QStringLiteral("-b"), text);
         setArguments(*row, args);
     }
     setOriginal(*row, TargetVideoBitrateRole,
@@ -160,7 +109,7 @@ void MainWindow::on_VframeRate_activated(int index)
     const QString rate =
         rowtargets::frameRate(ui->VframeRate->currentText(), original(*row, SourceFrameRateRole));
     QStringList args = argumentsOf(*row);
-    setOption(args, QStringLiteral("-r"), rate);
+    argumentedits::setOption(args, QStringLiteral("-r"), rate);
     setArguments(*row, args);
     setOriginal(*row, TargetFrameRateRole, rate);
     updateProfileSummary();
@@ -175,7 +124,7 @@ void MainWindow::on_Vaspect_activated(QString)
     if (!row || index <= 0)
         return;
     QStringList args = argumentsOf(*row);
-    setOption(args, QStringLiteral("-aspect"), ui->Vaspect->currentText());
+    argumentedits::setOption(args, QStringLiteral("-aspect"), ui->Vaspect->currentText());
     setArguments(*row, args);
 }
 
@@ -184,7 +133,7 @@ void MainWindow::on_Acodec_activated(int index)
     if (QTreeWidgetItem *row = rowWithIndex(*ui->treeWidget, AcodecIndex, index)) {
         const QString name = codectables::audioCodecName(ui->Acodec->currentText());
         QStringList args = argumentsOf(*row);
-        setOption(args, QStringLiteral("-acodec"), name, false);
+        argumentedits::setOption(args, QStringLiteral("-acodec"), name, false);
         setArguments(*row, args);
         setOriginal(*row, TargetAudioCodecRole, name);
         updateProfileSummary();
@@ -196,7 +145,7 @@ void MainWindow::on_ASamplerate_activated(int index)
 {
     if (QTreeWidgetItem *row = rowWithIndex(*ui->treeWidget, ASamplerateIndex, index)) {
         QStringList args = argumentsOf(*row);
-        setOption(args, QStringLiteral("-ar"), ui->ASamplerate->currentText());
+        argumentedits::setOption(args, QStringLiteral("-ar"), ui->ASamplerate->currentText());
         setArguments(*row, args);
     }
     ui->treeWidget->setFocus(Qt::OtherFocusReason);
@@ -207,15 +156,9 @@ void MainWindow::on_ABitrate_activated(int index)
     if (QTreeWidgetItem *row = rowWithIndex(*ui->treeWidget, ABitrateIndex, index)) {
         const QString text = ui->ABitrate->currentText();
         QStringList args = argumentsOf(*row);
-        if (args.contains(QStringLiteral("-ab"))) {
-            setOption(args, QStringLiteral("-ab"), text);
-        } else {
-            // Right after the "-acodec" pair; without "-acodec" nothing is inserted.
-            const int acodec = args.indexOf(QStringLiteral("-acodec"));
-            insertOption(args, acodec < 0 ? -1 : acodec + 2, QStringLiteral("-ab"), text);
-        }
+        argumentedits::setAudioBitrate(args, text);
         setArguments(*row, args);
-        setOriginal(*row, TargetAudioBitrateRole, addingfiles::targetAudioBitrateFor(text));
+        setOriginal(*row, TargetAudioBitrateRole, rowtargets::audioBitrate(text));
         rowtargets::refreshSizeEstimate(*row);
         updateProfileSummary();
     }
@@ -226,7 +169,8 @@ void MainWindow::on_AChannels_activated(int index)
 {
     if (QTreeWidgetItem *row = rowWithIndex(*ui->treeWidget, AChannelsIndex, index)) {
         QStringList args = argumentsOf(*row);
-        setOption(args, QStringLiteral("-ac"), channelCountFor(ui->AChannels->currentText()));
+        argumentedits::setOption(args, QStringLiteral("-ac"),
+                                 channelCountFor(ui->AChannels->currentText()));
         setArguments(*row, args);
     }
     ui->treeWidget->setFocus(Qt::OtherFocusReason);

@@ -15,6 +15,8 @@ QString frameRate(const QString &frameRateText, const QString &sourceFrameRate);
 QString frameSize(const QString &sizeText, const QString &sourceFrameSize);
 // "1500K" -> "1500"; "Auto" -> the source's overall bit rate.
 QString videoBitrate(const QString &bitrateText, const QString &sourceBitrate);
+// The audio bit rate a row targets, kbit/s: "128K" -> "128"; "Auto" counts as 64.
+QString audioBitrate(const QString &bitrateText);
 
 // The texts of the settings lists that a format change stamps into a row.
 struct FormatTargets

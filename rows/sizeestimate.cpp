@@ -1,4 +1,4 @@
-#include "queue/sizeestimate.h"
+#include "rows/sizeestimate.h"
 
 #include <cmath>
 

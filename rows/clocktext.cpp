@@ -1,4 +1,4 @@
-#include "queue/clocktext.h"
+#include "rows/clocktext.h"
 
 QString secondsToClock(int seconds)
 {

@@ -4,7 +4,7 @@
 
 #include "app/settingsfile.h"
 #include "queue/addingfiles.h"
-#include "queue/jobrow.h"
+#include "rows/jobrow.h"
 #include "ui_mainwindow.h"
 
 #include <QDir>
