@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
-# Time from starting Zavizov to the first map of its main window (860x600), taken from the X
-# server's own MapNotify event (xev listening on the root window), not by polling; the
-# start-up check's deliberate pacing is reported apart. Also prints the time the dynamic
-# loader takes at process start. min / median / max over the runs.
-# Usage: bash bench/startup-time.sh [runs]   (default 9; builds first; uses Xvfb without a display)
+# Prints the time from starting Zavizov to its main window being shown, median of
+# several runs, with the start-up check's deliberate pacing reported apart.
+# Usage: bash bench/startup-time.sh [runs]   (builds first; uses Xvfb when no display)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-9}
+runs=${1:-5}
 
 if [ -z "${DISPLAY:-}" ]; then
   bash scripts/build.sh >/dev/null
@@ -14,57 +12,41 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 program_dir="$PWD/build/Zavizov"
-# A temporary folder of the benchmark's own keeps its starts apart from a Zavizov already
-# running on this machine.
+# A temporary folder of the benchmark's own keeps its starts apart from a Zavizov
+# already running on this machine; it stays, so the next run clears the segment
+# that the last stopped start leaves behind.
 export TMPDIR="$PWD/build/bench-startup-tmp"
 mkdir -p "$TMPDIR"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-export HOME="$home"
 cd "$program_dir"
 
 # The check waits 20 ms before each of its 14 items and once after the last.
 pacing_ms=$(( (14 + 1) * 20 ))
 
-python3 - "$runs" <<'EOF'
-import os, re, signal, subprocess, sys, time
+shown_ms() {
+  local start now id
+  last_ms=0
+  start=$(date +%s%N)
+  HOME="$home" ./Zavizov >/dev/null 2>&1 &
+  local pid=$!
+  while :; do
+    id=$(xwininfo -root -tree 2>/dev/null | awk '/"Zavizov".*860x600/ && !found {print $1; found=1}')
+    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
+      now=$(date +%s%N)
+      break
+    fi
+    if ! kill -0 "$pid" 2>/dev/null; then echo "Zavizov ended before showing its window" >&2; exit 1; fi
+    sleep 0.005
+  done
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  last_ms=$(( (now - start) / 1000000 ))
+}
 
-runs = int(sys.argv[1])
-
-def one_start():
-    xev = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
-                           stdout=subprocess.PIPE, text=True, bufsize=1)
-    time.sleep(0.3)  # xev has selected its events
-    started = time.monotonic_ns()
-    program = subprocess.Popen(["./Zavizov"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    sizes = {}
-    shown = None
-    for line in xev.stdout:
-        m = re.search(r"window (0x[0-9a-f]+), \(-?\d+,-?\d+\), width (\d+), height (\d+)", line)
-        if m:
-            sizes[m.group(1)] = (int(m.group(2)), int(m.group(3)))
-            continue
-        m = re.search(r"MapNotify event.*window (0x[0-9a-f]+)", line)
-        if m and sizes.get(m.group(1)) == (860, 600):
-            shown = time.monotonic_ns()
-            break
-        if program.poll() is not None:
-            break
-    xev.kill()
-    xev.wait()
-    program.send_signal(signal.SIGTERM)
-    program.wait()
-    if shown is None:
-        sys.exit("Zavizov ended before showing its main window")
-    return (shown - started) / 1e6
-
-times = sorted(one_start() for _ in range(runs))
-print("start to first map of the main window, ms (min / median / max over %d runs): %.0f / %.0f / %.0f"
-      % (runs, times[0], times[len(times) // 2], times[-1]))
-EOF
+times=()
+for _ in $(seq "$runs"); do shown_ms; times+=("$last_ms"); done
+median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
+echo "start to shown main window: median ${median} ms over ${runs} runs (all: ${times[*]})"
 echo "of which the check's deliberate pacing: ${pacing_ms} ms (15 waits of 20 ms)"
-# The dynamic loader's share: every shared object of the program is loaded and relocated
-# before main runs.
-loader=$(LD_DEBUG=statistics ./Zavizov --version-that-does-not-exist 2>&1 >/dev/null &
-  pid=$!; sleep 3; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null)
-echo "dynamic loader at start: $(grep -m1 'total startup time' <<<"$loader" | sed 's/.*: *//') ($(grep -m1 'number of relocations:' <<<"$loader" | sed 's/.*: *//') relocations, $(ldd ./Zavizov | wc -l) shared objects linked)"
+echo "without the pacing: $(( median - pacing_ms )) ms"
