@@ -18,6 +18,7 @@
 #include "app/videoinfo.h"
 #include "platform/groupleaderprocess.h"
 #include "platform/shellservices.h"
+#include "player/previewplayer.h"
 #include "queue/batch_outcome.h"
 #include "queue/batch_progress.h"
 #include "queue/encoderprogress.h"
@@ -253,14 +254,13 @@ private:
     friend class ProfileSelectionTest;
 
     // Preview player (app/mainwindow/player.cpp).
+    void connectPreview();
     bool setupPreviewSurface();
-    void resetPreviewGlobals();
     bool previewRanOrRuns();
     void shutdownPreviewOnClose();
     void runPreview(const QString &path);
     void updatePrevNextButtons();
     void updatePlayTimeLabel(double seconds);
-    void blankPreviewArea();
     void showNeighbourRow(int step);
     void applyPlayingLook();
     friend class PreviewWindowTest;
@@ -287,7 +287,7 @@ private:
     QString lastOpenFolder;
     QElapsedTimer batchClock;
     QMenu *snapshotFormatMenu = nullptr;
-    QTimer paintTimer;
+    PreviewPlayer preview; // the engine behind one object; its events served while it plays
     Ui::MainWindow *ui;
     QCheckBox *headerCheckBox = nullptr;
     QTimer updateCheckTimer;
