@@ -103,9 +103,8 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
     connect(&updateCheckTimer, &QTimer::timeout, this, &MainWindow::updateTimer);
     updateCheckTimer.start(updateCheckDelayMs);
     connect(&positionTimer, &QTimer::timeout, this, &MainWindow::scanTimer);
-    resetPreviewGlobals();
+    connectPreview(); // SDL is set up by the first preview
     ui->MovieWidget->setAttribute(Qt::WA_MouseTracking);
-    setupPreviewSurface(); // ends the process when the preview area cannot be set up
 
     setupFileList();
     setupBatch();

@@ -17,6 +17,7 @@
 #include "app/settingdialog.h"
 #include "app/videoinfo.h"
 #include "platform/shellservices.h"
+#include "player/previewplayer.h"
 #include "queue/batch_outcome.h"
 #include "queue/fileprober.h"
 #include "queue/outputnames.h"
@@ -264,14 +265,13 @@ private:
     friend class ProfileSelectionTest;
 
     // Preview player (app/mainwindow/player.cpp).
+    void connectPreview();
     bool setupPreviewSurface();
-    void resetPreviewGlobals();
     bool previewRanOrRuns();
     void shutdownPreviewOnClose();
     void runPreview(const QString &path);
     void updatePrevNextButtons();
     void updatePlayTimeLabel(double seconds);
-    void blankPreviewArea();
     void showNeighbourRow(int step);
     void applyPlayingLook();
     friend class PreviewWindowTest;
@@ -297,7 +297,7 @@ private:
     QString snapshotFolder;
     QString lastOpenFolder;
     QMenu *snapshotFormatMenu = nullptr;
-    QTimer paintTimer;
+    PreviewPlayer preview; // the engine behind one object; its events served while it plays
     Ui::MainWindow *ui;
     QCheckBox *headerCheckBox = nullptr;
     QTimer updateCheckTimer;

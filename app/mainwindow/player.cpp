@@ -1,23 +1,18 @@
-// The main window's preview methods: the preview loop, painting the frame image,
-// play/pause/stop, the position poll, seeking, next/previous, volume and snapshots.
+// The main window's preview methods: starting and ending a preview, painting the frame
+// image, play/pause/stop, the position poll, seeking, next/previous, volume and snapshots.
+// The engine is used through PreviewPlayer only.
 #include "app/mainwindow.h"
 
 #include "app/settingsfile.h"
 #include "app/windowmessage.h"
-#include "player/engine/clocks.h"
-#include "player/engine/player_globals.h"
-#include "player/engine/player_messages.h"
-#include "player/engine/player_state.h"
-#include "player/engine/preview.h"
+#include "player/previewplayer.h"
 #include "player/previewrules.h"
 #include "queue/encoderlog.h"
 #include "rows/conversionjob.h"
 #include "rows/rowtargets.h"
 #include "ui_mainwindow.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -25,149 +20,70 @@
 #include <QPainter>
 #include <QSettings>
 
-#include <SDL.h>
-
-#include <csignal>
-#include <cstdlib>
-
 namespace {
 constexpr int pollMs = 300;
 constexpr int neighbourPollMs = 150;
 constexpr int stopWhilePlayingMs = 70;
 constexpr int stopWhilePausedMs = 80;
-constexpr int paintCycleMs = 30;
-constexpr int pumpWaitMs = 10;
-const char blankPictureFile[] = "acd.bmp";
-
-// Bumped by every preview start: a loop whose preview was replaced by a nested
-// Play leaves as soon as the nested one returns.
-int previewGeneration = 0;
-
-SDL_Surface *blackSurface(int width, int height)
-{
-    SDL_Surface *surface =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0);
-    if (surface)
-        SDL_FillRect(surface, nullptr, 0);
-    return surface;
-}
 } // namespace
 
-bool MainWindow::setupPreviewSurface()
+void MainWindow::connectPreview()
 {
-    // SDL draws into the preview widget's own window on X11 only; offscreen and
-    // with SDL's dummy driver it keeps its surface to itself.
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        const QByteArray windowId = QByteArray::number(
-            static_cast<qulonglong>(ui->MovieWidget->winId()));
-        setenv("SDL_WINDOWID", windowId.constData(), 1);
-    }
-    // SDL turns SIGINT and SIGTERM into quit events that only a running preview
-    // reads; keep their usual effect of ending the program.
-    struct sigaction interrupt = {}, terminate = {};
-    sigaction(SIGINT, nullptr, &interrupt);
-    sigaction(SIGTERM, nullptr, &terminate);
-    const int initResult = SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO);
-    sigaction(SIGINT, &interrupt, nullptr);
-    sigaction(SIGTERM, &terminate, nullptr);
-    if (initResult != 0) {
-        QMessageBox box;
-        box.setText(QStringLiteral("Could not initialize SDL - %1\n")
-                        .arg(QString::fromLocal8Bit(SDL_GetError())));
-        box.exec();
-        std::exit(1);
-    }
-    static const bool quitAtExit = std::atexit(SDL_Quit) == 0;
-    Q_UNUSED(quitAtExit);
-    if (!openPlayerScreen(ui->MovieWidget->width(), ui->MovieWidget->height())) {
-        QMessageBox box;
-        box.setText(QStringLiteral("SDL: could not set video mode - exiting!"));
-        box.exec();
-        std::exit(1);
-    }
-    return true;
+    preview.setParent(this);
+    connect(&preview, &PreviewPlayer::messageRaised, this, &showWindowMessage);
+    connect(&preview, &PreviewPlayer::frameImageChanged, this, &MainWindow::upImage);
+    connect(&preview, &PreviewPlayer::ended, this, [this](PreviewPlayer::End how) {
+        // An input that cannot be played: its message is on its way; the list stays.
+        if (how == PreviewPlayer::End::Failed)
+            on_StopButton_clicked();
+    });
 }
 
-void MainWindow::resetPreviewGlobals()
+// SDL in the preview area, set up by the first preview. It draws into the preview widget's
+// own window on X11 only; offscreen and with SDL's dummy driver it keeps its surface to
+// itself. False (with the message shown) when SDL cannot be set up.
+bool MainWindow::setupPreviewSurface()
 {
-    previewStopRequested = 0;
-    snapshotRequested = 0;
-    snapshotJpegQuality = -1;
-    connect(playerNotifier(), &PlayerNotifier::messageRaised, this, &showWindowMessage,
-            Qt::QueuedConnection);
+    if (preview.isSetUp())
+        return true;
+    const quintptr windowId = QGuiApplication::platformName() == QLatin1String("xcb")
+        ? quintptr(ui->MovieWidget->winId())
+        : 0;
+    const QString error =
+        preview.setUp(ui->MovieWidget->width(), ui->MovieWidget->height(), windowId);
+    if (error.isEmpty())
+        return true;
+    showWindowMessage(error);
+    return false;
 }
 
 // Close handling: also copies the finished flag into the stop flag, so that a
 // preview that played out counts as one that ran.
 bool MainWindow::previewRanOrRuns()
 {
-    if (!previewStopRequested)
-        previewStopRequested = playbackFinished.load();
-    return runningPlayerState || previewStopRequested;
+    if (!preview.stopRequested())
+        preview.setStopRequested(preview.finished());
+    return preview.running() || preview.stopRequested();
 }
 
 // Close handling of a preview that runs or ran: the player is closed here (its
-// threads joined) and a running preview loop ends; the program then ends through
-// the window's normal close.
+// threads joined); the program then ends through the window's normal close.
 void MainWindow::shutdownPreviewOnClose()
 {
-    QFile::remove(QLatin1String(blankPictureFile));
-    SDL_FreeSurface(blankSurface);
-    blankSurface = nullptr;
-    SDL_FreeSurface(spareSurface);
-    spareSurface = nullptr;
     positionTimer.stop();
     stopDelayTimer.stop();
-    previewStopRequested = 1;
-    closePlayerState();
-}
-
-// Blanks the preview area: a black picture of the preview widget's size is
-// written, read back and shown; the frame image of an earlier preview goes.
-void MainWindow::blankPreviewArea()
-{
-    const int width = ui->MovieWidget->width();
-    const int height = ui->MovieWidget->height();
-    QFile::remove(QLatin1String(blankPictureFile));
-    SDL_FreeSurface(blankSurface);
-    blankSurface = nullptr;
-    if (SDL_Surface *black = blackSurface(width, height)) {
-        SDL_SaveBMP(black, blankPictureFile);
-        SDL_FreeSurface(black);
-    }
-    SDL_FreeSurface(spareSurface);
-    spareSurface = blackSurface(width, height);
-    blankSurface = SDL_LoadBMP(blankPictureFile);
-    if (blankSurface && sdlScreen && SDL_BlitSurface(blankSurface, nullptr, sdlScreen, nullptr) == 0) {
-        SDL_Delay(10);
-        SDL_Flip(sdlScreen);
-    }
-    {
-        std::lock_guard<std::mutex> lock(frameImageMutex);
-        currentFrameImage = QImage();
-    }
-    update(previewrules::previewUpdateRect);
+    preview.shutDown();
 }
 
 void MainWindow::runPreview(const QString &path)
 {
-    SDL_EventState(SDL_ACTIVEEVENT, SDL_IGNORE);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
-    openPlayerScreen(ui->MovieWidget->width(), ui->MovieWidget->height());
-    blankPreviewArea();
-    const int generation = ++previewGeneration;
-    // A stop left by an earlier preview (a removed row, a cleared list) is not this one's.
-    previewStopRequested = 0;
-    if (!startPlayerState(path)) {
+    if (!setupPreviewSurface()) {
         on_StopButton_clicked();
         return;
     }
-    PreviewLoopStatus status = PreviewLoopStatus::Running;
-    while (generation == previewGeneration
-           && (status = pumpPlayerEvents(pumpWaitMs)) == PreviewLoopStatus::Running)
-        QCoreApplication::processEvents();
-    // An input that cannot be played: its message is on its way; the list stays.
-    if (status == PreviewLoopStatus::Failed && generation == previewGeneration)
+    preview.blankArea(ui->MovieWidget->width(), ui->MovieWidget->height());
+    update(previewrules::previewUpdateRect);
+    if (!preview.start(path))
         on_StopButton_clicked();
 }
 
@@ -196,43 +112,38 @@ void MainWindow::updatePlayTimeLabel(double seconds)
 // Row selection: a preview that exists is stopped.
 void MainWindow::stopPreviewForSelection()
 {
-    if (currentPlayerState)
+    if (preview.exists())
         on_StopButton_clicked();
 }
 
-// Row selection: the player globals for the newly current row.
+// Row selection: the player's flags for the newly current row.
 void MainWindow::preparePreviewForRow(const QString &sourcePath)
 {
-    previewStopRequested = 0;
+    preview.setStopRequested(false);
     if (!ui->StopButton->isEnabled())
-        playbackFinished = 1;
+        preview.setFinished(true);
     if (sourcePath.isEmpty())
         return;
-    if (currentPlayerState)
-        SDL_CloseAudio();
-    avformat_free_context(formatOptions);
-    formatOptions = avformat_alloc_context();
-    playbackFinished = 0;
+    if (preview.exists())
+        preview.closeAudio();
+    preview.renewFormatOptions();
+    preview.setFinished(false);
 }
 
+// The preview box shows the latest frame image; it is repainted when the engine has made a
+// new one (upImage), and otherwise keeps what it shows.
 void MainWindow::paintEvent(QPaintEvent *)
 {
-    connect(&paintTimer, &QTimer::timeout, this, &MainWindow::upImage, Qt::UniqueConnection);
-    windowPainted = 1;
-    if (!paintTimer.isActive())
-        paintTimer.start(paintCycleMs);
-    std::lock_guard<std::mutex> lock(frameImageMutex);
-    if (currentFrameImage.isNull())
-        return;
-    QPainter painter(this);
-    painter.fillRect(previewrules::previewBox, QColor(0, 0, 0, 255));
-    painter.drawImage(previewrules::paintTarget(currentFrameImage.size()), currentFrameImage,
-                      QRectF(0, 0, currentFrameImage.width(), currentFrameImage.height()));
+    preview.paintFrameImage([this](const QImage &image) {
+        QPainter painter(this);
+        painter.fillRect(previewrules::previewBox, QColor(0, 0, 0, 255));
+        painter.drawImage(previewrules::paintTarget(image.size()), image,
+                          QRectF(0, 0, image.width(), image.height()));
+    });
 }
 
 void MainWindow::upImage()
 {
-    paintTimer.stop();
     update(previewrules::previewUpdateRect);
 }
 
@@ -262,8 +173,8 @@ void MainWindow::on_PauseButton_clicked()
     ui->PlayButton->show();
     ui->PauseButton->hide();
     positionTimer.stop();
-    if (runningPlayerState && currentPlayerState) {
-        togglePlayerPause(currentPlayerState);
+    if (preview.running() && preview.exists()) {
+        preview.togglePause();
         ui->StopButton->setEnabled(false);
         ui->captureButton->setEnabled(false);
     }
@@ -281,22 +192,21 @@ void MainWindow::on_StopButton_clicked()
     ui->StopButton->setEnabled(false);
     ui->captureButton->setEnabled(false);
     ui->MovieWidget->hide();
-    PlayerState *state = currentPlayerState;
-    if (!runningPlayerState || !state)
+    if (!preview.running() || !preview.exists())
         return;
-    const auto rewindPaused = [this, state] {
-        togglePlayerPause(state);
-        postSeekRequest(state, 0);
+    const auto rewindPaused = [this] {
+        preview.togglePause();
+        preview.seek(0);
         stopDelayTimer.start(stopWhilePausedMs);
     };
-    if (state->paused) {
+    if (preview.paused()) {
         rewindPaused();
         return;
     }
-    postSeekRequest(state, 0);
+    preview.seek(0);
     stopDelayTimer.start(stopWhilePlayingMs);
-    // The refresh thread pauses a preview whose queues ran empty.
-    if (runningPlayerState && state->paused)
+    // The engine pauses a preview whose queues ran empty.
+    if (preview.running() && preview.paused())
         rewindPaused();
 }
 
@@ -304,30 +214,28 @@ void MainWindow::NowStop()
 {
     stopDelayTimer.stop();
     ui->horizontalSlider->setValue(0);
-    if (PlayerState *state = currentPlayerState; state && !state->paused)
-        togglePlayerPause(state);
+    if (preview.exists() && !preview.paused())
+        preview.togglePause();
 }
 
 void MainWindow::scanTimer()
 {
     positionTimer.stop();
-    if (!runningPlayerState) {
+    if (!preview.running()) {
         positionTimer.start(pollMs);
         return;
     }
-    PlayerState *state = currentPlayerState;
-    if (state && state->mediaOpened && playbackFinished == 0) {
-        const double position =
-            previewrules::shownPosition(playbackPosition, state->mediaStartTime);
-        const int duration = previewrules::wholeSeconds(state->mediaDuration);
+    const bool exists = preview.exists();
+    if (exists && preview.mediaOpened() && !preview.finished()) {
+        const double position = previewrules::shownPosition(preview.position(), preview.startMicros());
+        const int duration = previewrules::wholeSeconds(preview.durationMicros());
         if (ui->horizontalSlider->isEnabled() && ui->StopButton->isEnabled()) {
             ui->horizontalSlider->setValue(previewrules::sliderValue(position, duration));
             updatePlayTimeLabel(position);
         }
     }
-    if (playbackFinished == 1 && !keepPlayerAtEnd && state) {
-        playbackFinished = 0;
-        state->paused = 0;
+    if (preview.finished() && !keepPlayerAtEnd && exists) {
+        preview.clearEnd();
         ui->horizontalSlider->setValue(0);
         on_StopButton_clicked();
     }
@@ -340,44 +248,28 @@ void MainWindow::scanTimer()
 
 void MainWindow::on_horizontalSlider_sliderPressed()
 {
-    PlayerState *running = runningPlayerState;
-    if (!running)
+    if (!preview.running())
         return;
     positionTimer.stop();
-    if (pausedBeforeScrub == -1)
-        pausedBeforeScrub = running->paused;
-    if (!running->paused && currentPlayerState)
-        togglePlayerPause(currentPlayerState);
+    preview.beginScrub();
 }
 
 void MainWindow::on_horizontalSlider_sliderMoved(int value)
 {
-    PlayerState *state = currentPlayerState;
-    if (!runningPlayerState || !state)
-        return;
-    const int64_t target = previewrules::seekTarget(value, state->mediaDuration);
-    if (target >= 0)
-        postSeekRequest(state, target);
-    if (pausedBeforeScrub != 0 && scrubResumed == 0) {
-        togglePlayerPause(state);
-        scrubResumed = 1;
-    }
+    preview.scrubTo(previewrules::seekTarget(value, preview.durationMicros()));
 }
 
 void MainWindow::on_horizontalSlider_sliderReleased()
 {
-    if (!runningPlayerState)
+    if (!preview.running())
         return;
     positionTimer.start(pollMs);
-    if (PlayerState *state = currentPlayerState)
-        togglePlayerPause(state);
-    scrubResumed = 0;
-    pausedBeforeScrub = -1;
+    preview.endScrub();
 }
 
 void MainWindow::on_volumeHSlider_valueChanged(int value)
 {
-    setPlaybackVolume(value);
+    preview.setVolume(value);
 }
 
 void MainWindow::on_MuteButton_clicked()
@@ -385,7 +277,7 @@ void MainWindow::on_MuteButton_clicked()
     ui->MuteButton->hide();
     ui->unMuteButton->show();
     ui->volumeHSlider->setEnabled(false);
-    setPlaybackVolume(0);
+    preview.setVolume(0);
 }
 
 void MainWindow::on_unMuteButton_clicked()
@@ -393,7 +285,7 @@ void MainWindow::on_unMuteButton_clicked()
     ui->MuteButton->show();
     ui->unMuteButton->hide();
     ui->volumeHSlider->setEnabled(true);
-    setPlaybackVolume(ui->volumeHSlider->value());
+    preview.setVolume(ui->volumeHSlider->value());
 }
 
 // Next (step 1) and Previous (step -1): the neighbouring row becomes current; it is
@@ -444,24 +336,18 @@ void MainWindow::on_captureButton_clicked()
     const QString prefix = previewrules::snapshotFolderPrefix(snapshotFolder);
     const QString path = previewrules::nextSnapshotPath(
         prefix, snapshotExt, [](const QString &name) { return QFileInfo::exists(name); });
-    qsizetype imageBytes = -1;
-    {
-        std::lock_guard<std::mutex> lock(frameImageMutex);
-        if (!currentFrameImage.isNull())
-            imageBytes = currentFrameImage.sizeInBytes();
-    }
+    const qsizetype imageBytes = preview.frameImageBytes();
     if (imageBytes >= 0) {
         encoderlog::append(*ui->textEdit, QString::number(imageBytes));
         encoderlog::append(*ui->textEdit,
-                           snapshotSaved ? QStringLiteral("true") : QStringLiteral("false"));
+                           preview.lastSnapshotSaved() ? QStringLiteral("true") : QStringLiteral("false"));
     }
-    requestSnapshot(QDir::toNativeSeparators(path));
+    preview.requestSnapshot(QDir::toNativeSeparators(path));
 }
 
 void MainWindow::on_setCaptureButton_pressed()
 {
-    PlayerState *state = currentPlayerState;
-    if (state && !state->paused) {
+    if (preview.exists() && !preview.paused()) {
         on_PauseButton_clicked();
         ui->setCaptureButton->showMenu();
         on_PlayButton_clicked();
@@ -509,19 +395,19 @@ void MainWindow::setjpgH()
 {
     snapshotExt = QStringLiteral(".jpg");
     snapshotFormatIndex = 3;
-    snapshotJpegQuality = 100;
+    preview.setSnapshotJpegQuality(100);
 }
 
 void MainWindow::setjpgS()
 {
     snapshotExt = QStringLiteral(".jpg");
     snapshotFormatIndex = 4;
-    snapshotJpegQuality = 90;
+    preview.setSnapshotJpegQuality(90);
 }
 
 void MainWindow::setjpgL()
 {
     snapshotExt = QStringLiteral(".jpg");
     snapshotFormatIndex = 5;
-    snapshotJpegQuality = 60;
+    preview.setSnapshotJpegQuality(60);
 }

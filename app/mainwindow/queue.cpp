@@ -4,9 +4,6 @@
 #include "app/settingsfile.h"
 #include "app/skinstyles.h"
 #include "platform/programfolder.h"
-#include "player/engine/player_globals.h"
-#include "player/engine/player_state.h"
-#include "player/engine/preview.h"
 #include "queue/addingfiles.h"
 #include "queue/encoderlog.h"
 #include "queue/outputnames.h"
@@ -121,8 +118,8 @@ void MainWindow::setTaskTreeItemFlags()
 
 void MainWindow::clean()
 {
-    previewStopRequested = 1;
-    playbackFinished = 1;
+    preview.setStopRequested(true);
+    preview.setFinished(true);
     setRowLoadingOnSelection(false);
     QTreeWidget *list = ui->treeWidget;
     for (int row = list->topLevelItemCount() - 1; row >= 0; --row)
@@ -137,7 +134,7 @@ void MainWindow::on_CleanFile_clicked()
 {
     if (batchRunning())
         return; // rows stay while a batch converts them
-    if (currentPlayerState)
+    if (preview.exists())
         on_StopButton_clicked();
     ui->labelFileName->clear();
     clean();
@@ -158,11 +155,11 @@ void MainWindow::on_actionRemove_del_triggered()
     if (list->topLevelItemCount() > 0) {
         if (QTreeWidgetItem *current = list->currentItem())
             delete list->takeTopLevelItem(list->indexOfTopLevelItem(current));
-        previewStopRequested = 1;
+        preview.setStopRequested(true);
         if (list->topLevelItemCount() == 1)
-            SDL_CloseAudio();
-        else if (currentPlayerState)
-            closePlayerState();
+            preview.closeAudio();
+        else if (preview.exists())
+            preview.close();
     }
     if (list->topLevelItemCount() == 0)
         ui->MovieWidget->hide();
@@ -282,8 +279,7 @@ void MainWindow::on_treeWidget_customContextMenuRequested(QPoint pos)
 void MainWindow::checkTimer()
 {
     idleTimer.stop();
-    PlayerState *preview = currentPlayerState;
-    if (preview && !preview->paused && !ui->StopButton->isEnabled())
+    if (preview.exists() && !preview.paused() && !ui->StopButton->isEnabled())
         on_StopButton_clicked();
     QTreeWidget *list = ui->treeWidget;
     const int rows = list->topLevelItemCount();

@@ -1,7 +1,6 @@
 // The main window's settings, argument-list and edit methods.
 #include "app/mainwindow.h"
 
-#include "player/engine/player_globals.h"
 #include "player/engine/player_state.h"
 #include "profiles/catalogue.h"
 #include "profiles/profile_combos.h"
@@ -189,7 +188,7 @@ void MainWindow::on_SettingButton_clicked()
 {
     using namespace settingdialogrules;
     bool pausedHere = false;
-    if (PlayerState *preview = currentPlayerState; preview && !preview->paused) {
+    if (preview.exists() && !preview.paused()) {
         on_PauseButton_clicked();
         pausedHere = true;
     }

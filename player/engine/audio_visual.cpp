@@ -1,6 +1,7 @@
 #include "player/engine/audio_visual.h"
 
 #include "player/engine/player_globals.h"
+#include "player/engine/player_messages.h"
 #include "player/engine/player_state.h"
 
 #include <algorithm>
@@ -129,7 +130,9 @@ void drawAudioVisualisation(PlayerState *state)
             pixel[1] = uchar(b);
             pixel[2] = uchar((a + b) / 2);
         }
+        ++frameImageSerial;
     }
+    announceFrameImage();
     state->spectrumColumn = column + 1;
     if (state->spectrumColumn >= width)
         state->spectrumColumn = state->displayLeft;

@@ -19,6 +19,7 @@ std::atomic<int64_t> audioCallbackTime{0};
 
 QImage currentFrameImage;
 std::mutex frameImageMutex;
+std::atomic<uint64_t> frameImageSerial{0};
 
 std::atomic<int> windowPainted{0};
 std::atomic<int> snapshotRequested{0};
@@ -26,8 +27,6 @@ QString snapshotFilePath;
 std::mutex snapshotMutex;
 std::atomic<bool> snapshotSaved{false};
 std::atomic<int> snapshotJpegQuality{-1};
-int pausedBeforeScrub = -1;
-int scrubResumed = 0;
 AVFormatContext *formatOptions = nullptr;
 AVCodecContext *codecOptions[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 SwsContext *scalerOptions = nullptr;

@@ -33,6 +33,7 @@ extern std::atomic<int64_t> audioCallbackTime;         // audio, microseconds
 // frameImageMutex while reading or painting it.
 extern QImage currentFrameImage;
 extern std::mutex frameImageMutex;
+extern std::atomic<uint64_t> frameImageSerial;            // video (or GUI for the spectrum): +1 per new image
 
 extern std::atomic<int> windowPainted;                 // GUI: set by every paint
 extern std::atomic<int> snapshotRequested;             // GUI raises, video takes (exchange)
@@ -40,8 +41,6 @@ extern QString snapshotFilePath;                       // GUI, under snapshotMut
 extern std::mutex snapshotMutex;
 extern std::atomic<bool> snapshotSaved;                // video
 extern std::atomic<int> snapshotJpegQuality;           // GUI
-extern int pausedBeforeScrub;                          // GUI
-extern int scrubResumed;                               // GUI
 extern AVFormatContext *formatOptions;                 // GUI
 extern AVCodecContext *codecOptions[5];                // GUI
 extern SwsContext *scalerOptions;                      // GUI

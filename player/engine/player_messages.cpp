@@ -2,7 +2,15 @@
 
 #include "player/engine/player_state.h"
 
+#include "player/engine/player_globals.h"
+
 #include <QCoreApplication>
+
+#include <atomic>
+
+namespace {
+std::atomic<bool> frameNoticePending{false};
+} // namespace
 
 PlayerNotifier *playerNotifier()
 {
@@ -23,4 +31,15 @@ void raisePlayerMessage(PlayerState *state, const QString &text)
             return;
     }
     emit playerNotifier()->messageRaised(text);
+}
+
+void announceFrameImage()
+{
+    if (!frameNoticePending.exchange(true))
+        emit playerNotifier()->frameImageChanged();
+}
+
+void frameImageNoticeTaken()
+{
+    frameNoticePending = false;
 }

@@ -208,6 +208,8 @@ PlayerState *startPlayerState(const QString &path)
                               | SDL_EVENTMASK(playerQuitEvent)) > 0) {
     }
     createPlayerOptions();
+    // A notice of an earlier preview may have been dropped with its receiver.
+    frameImageNoticeTaken();
 
     auto *state = new PlayerState;
     setPlayerFileName(state, path.toLocal8Bit().constData());

@@ -1,14 +1,11 @@
 #pragma once
-// Running a preview: what the main window calls. All functions run on the GUI thread.
+// Running a preview. All functions run on the GUI thread.
 //
 //   startPlayerState(path);                  // closes the previous preview, opens this one
-//   while (pumpPlayerEvents(10) == PreviewLoopStatus::Running)
-//       QCoreApplication::processEvents();   // the window's nested loop
+//   pumpPlayerEvents(0);                     // from a timer, until it reports an end
 //
-// The window reads the globals of player_globals.h (currentFrameImage under frameImageMutex,
-// playbackPosition, playbackFinished, ...) and the state's facts (mediaStartTime,
-// mediaDuration) and controls the preview with togglePlayerPause, postSeekRequest,
-// setPlaybackVolume and requestSnapshot.
+// The window does not call these itself: it uses player/previewplayer.h, which runs the
+// timer and is the only reader of the globals of player_globals.h outside the engine.
 
 #include <QString>
 

@@ -97,8 +97,12 @@ void updateFrameImage(PlayerState *state, const AVFrame *frame, QImage &spare, A
         const int quality = path.right(3) == QLatin1String("jpg") ? snapshotJpegQuality.load() : -1;
         snapshotSaved = spare.save(path, nullptr, quality);
     }
-    std::lock_guard<std::mutex> lock(frameImageMutex);
-    std::swap(currentFrameImage, spare);
+    {
+        std::lock_guard<std::mutex> lock(frameImageMutex);
+        std::swap(currentFrameImage, spare);
+        ++frameImageSerial;
+    }
+    announceFrameImage();
 }
 
 // Fills the slot's overlay (YV12: Y, V, U planes) from the frame. False when it cannot.

@@ -1,7 +1,6 @@
 // The file list as a whole: check boxes, the idle refresh, counts, removing rows
 // and the context menu.
 #include "app/mainwindow.h"
-#include "player/engine/player_globals.h"
 #include "rows/conversionjob.h"
 #include "tests/support/program_folder.h"
 
@@ -151,20 +150,20 @@ private slots:
     {
         addRows({"00:00:01", "00:00:02", "00:00:03"}, "xxx");
         list()->setCurrentItem(list()->topLevelItem(1));
-        previewStopRequested = 0;
+        window->preview.setStopRequested(false);
         window->on_DelFile_clicked();
         QCOMPARE(list()->topLevelItemCount(), 2);
         QCOMPARE(list()->topLevelItem(1)->text(NameColumn), QStringLiteral("clip2.avi"));
-        QCOMPARE(previewStopRequested.load(), 1);
+        QVERIFY(window->preview.stopRequested());
         list()->setCurrentItem(list()->topLevelItem(0));
         window->on_DelFile_clicked(); // one row left: only the sound device closes
         QCOMPARE(list()->topLevelItemCount(), 1);
-        previewStopRequested = 0;
-        playbackFinished = 0;
+        window->preview.setStopRequested(false);
+        window->preview.setFinished(false);
         window->on_DeleteAllButton_clicked();
         QCOMPARE(list()->topLevelItemCount(), 0);
-        QCOMPARE(previewStopRequested.load(), 1);
-        QCOMPARE(playbackFinished.load(), 1);
+        QVERIFY(window->preview.stopRequested());
+        QVERIFY(window->preview.finished());
         window->on_actionRemove_del_triggered(); // nothing left to remove
         QCOMPARE(list()->topLevelItemCount(), 0);
     }

@@ -1,6 +1,5 @@
 #include "app/mainwindow.h"
 #include "app/preferencedialog.h"
-#include "player/engine/player_globals.h"
 #include "queue/batchrunner.h"
 #include "tests/support/program_folder.h"
 
@@ -333,7 +332,7 @@ private slots:
         QCOMPARE(window->snapshotFormatIndex, ok ? 5 : 1);
         QCOMPARE(window->snapshotFormatMenu->actions().at(5)->isChecked(), ok);
         if (ok)
-            QCOMPARE(snapshotJpegQuality.load(), 60);
+            QCOMPARE(window->preview.snapshotJpegQuality(), 60);
         // The browsed folders were written at once, whatever closed the dialog.
         QSettings stored(scratch.filePath("nowfolder.ini"), QSettings::IniFormat);
         QCOMPARE(stored.value("/config/Output").toString(), scratch.path());

@@ -1,9 +1,7 @@
-// The preview in the shown main window, offscreen with SDL's dummy drivers: Play
-// blocks in the preview loop, so each test schedules its actions before Play.
+// The preview in the shown main window, offscreen with SDL's dummy drivers. Play returns at
+// once; each test waits for what the preview did (positions reached, pictures painted).
 #include "app/mainwindow.h"
-#include "player/engine/player_globals.h"
-#include "player/engine/player_state.h"
-#include "player/engine/preview.h"
+#include "player/previewplayer.h"
 #include "rows/conversionjob.h"
 #include "tests/support/program_folder.h"
 
@@ -111,29 +109,15 @@ class PreviewWindowTest final : public QObject
 
     void clearList() { window->clean(); }
 
-    // Schedules the actions (milliseconds after Play), presses Play and returns how
-    // long Play blocked. A preview still running after `limitMs` is ended (the test
-    // then fails on its own checks).
-    qint64 playWith(std::vector<std::pair<int, std::function<void()>>> actions, int limitMs = 12000)
+    PreviewPlayer &player() { return window->preview; }
+    double position() { return player().position(); }
+
+    // Presses Play, which returns at once with the preview running beside the window.
+    void play()
     {
-        for (auto &action : actions)
-            QTimer::singleShot(action.first, window.get(), action.second);
-        bool limitReached = false;
-        QTimer limit;
-        limit.setSingleShot(true);
-        connect(&limit, &QTimer::timeout, [&limitReached] {
-            limitReached = true;
-            previewStopRequested = 1;
-        });
-        limit.start(limitMs);
-        QElapsedTimer clock;
-        clock.start();
         window->on_PlayButton_clicked();
-        const qint64 blocked = clock.elapsed();
-        limit.stop();
-        if (limitReached)
-            qWarning("the preview loop did not end by itself");
-        return blocked;
+        QVERIFY(player().exists());
+        QVERIFY(player().serving());
     }
 
     bool playingLook()
@@ -179,10 +163,7 @@ private slots:
 
     void cleanup()
     {
-        closePlayerState();
-        previewStopRequested = 0;
-        playbackFinished = 0;
-        window.reset();
+        window.reset(); // closes a preview that is left
         for (QWidget *top : QApplication::topLevelWidgets())
             if (qobject_cast<QMessageBox *>(top))
                 top->close();
@@ -199,90 +180,105 @@ private slots:
         QFETCH(bool, pauseFirst);
         addRow(colourClip());
         makeCurrent(0);
+        QVERIFY(!player().isSetUp()); // SDL waits for the first preview
         // A flag left by an earlier preview's end must not end this one at once.
-        playbackFinished = 1;
-        QString labelWhilePlaying, labelAtStop;
-        int sliderWhilePlaying = -1, sliderHeld = -1;
-        bool lookWhilePlaying = false, pausedLook = false, stoppedAtOnce = false, heldPaused = false;
-        double pausedAt = -1, pausedLater = -1, heldAt = -1, heldLater = -1;
-        playWith({
-            {1700, [&] {
-                 labelWhilePlaying = ui().labelTime->text();
-                 sliderWhilePlaying = ui().horizontalSlider->value();
-                 lookWhilePlaying = playingLook();
-                 if (pauseFirst) {
-                     QTest::mouseClick(ui().PauseButton, Qt::LeftButton);
-                     pausedLook = ui().PlayButton->isVisible() && !ui().PauseButton->isVisible()
-                         && !ui().StopButton->isEnabled() && currentPlayerState.load()->paused;
-                     pausedAt = playbackPosition;
-                 }
-             }},
-            {2200, [&] {
-                 pausedLater = playbackPosition;
-                 window->on_StopButton_clicked();
-                 labelAtStop = ui().labelTime->text();
-                 stoppedAtOnce = stoppedLook();
-             }},
-            {2700, [&] {
-                 sliderHeld = ui().horizontalSlider->value();
-                 heldPaused = currentPlayerState && currentPlayerState.load()->paused;
-                 heldAt = playbackPosition;
-             }},
-            {3500, [&] { clearList(); }},
-        });
-        // A held preview may also end its loop by itself once its queues run dry.
-        heldLater = playbackPosition;
-        QVERIFY(lookWhilePlaying);
-        QVERIFY2(QRegularExpression("^00:00:0[12] / 00:00:04$").match(labelWhilePlaying).hasMatch(),
-                 qPrintable(labelWhilePlaying));
-        QVERIFY2(sliderWhilePlaying >= 25 && sliderWhilePlaying <= 75, qPrintable(QString::number(sliderWhilePlaying)));
+        player().setFinished(true);
+        play();
+        QVERIFY(player().isSetUp());
+        QVERIFY(playingLook());
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 1.0, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(ui().labelTime->text().startsWith("00:00:01")
+                                     || ui().labelTime->text().startsWith("00:00:02"),
+                                 5000);
+        QVERIFY2(ui().labelTime->text().endsWith(" / 00:00:04"), qPrintable(ui().labelTime->text()));
+        QVERIFY2(ui().horizontalSlider->value() >= 25 && ui().horizontalSlider->value() <= 75,
+                 qPrintable(QString::number(ui().horizontalSlider->value())));
         if (pauseFirst) {
-            QVERIFY(pausedLook);
-            QVERIFY2(qAbs(pausedLater - pausedAt) < 0.1, qPrintable(QString("%1 %2").arg(pausedAt).arg(pausedLater)));
+            QTest::mouseClick(ui().PauseButton, Qt::LeftButton);
+            QVERIFY(ui().PlayButton->isVisible() && !ui().PauseButton->isVisible() && !ui().StopButton->isEnabled());
+            QVERIFY(player().paused());
+            const double pausedAt = position();
+            QTest::qWait(300);
+            QVERIFY2(qAbs(position() - pausedAt) < 0.1, qPrintable(QString("%1 %2").arg(pausedAt).arg(position())));
         }
-        QVERIFY(stoppedAtOnce);
-        QCOMPARE(labelAtStop, QString("00:00:00 / 00:00:04"));
-        QCOMPARE(sliderHeld, 0);
-        QVERIFY(heldPaused);
-        QVERIFY2(heldAt < 0.5, qPrintable(QString::number(heldAt)));
-        QVERIFY2(qAbs(heldLater - heldAt) < 0.1, qPrintable(QString("%1 %2").arg(heldAt).arg(heldLater)));
+        window->on_StopButton_clicked();
+        QCOMPARE(ui().labelTime->text(), QString("00:00:00 / 00:00:04"));
+        QVERIFY(stoppedLook());
+        // Rewound to the start and held there, paused.
+        QTRY_VERIFY_WITH_TIMEOUT(ui().horizontalSlider->value() == 0 && player().paused() && position() < 0.5, 5000);
+        const double heldAt = position();
+        QTest::qWait(300);
+        QVERIFY2(qAbs(position() - heldAt) < 0.1, qPrintable(QString("%1 %2").arg(heldAt).arg(position())));
+        clearList();
+        QTRY_VERIFY_WITH_TIMEOUT(!player().serving(), 2000);
     }
 
     void thePreviewEndsAtTheEndOfTheFile()
     {
         addRow(colourClip());
         makeCurrent(0);
-        const qint64 blocked = playWith({});
-        QVERIFY2(blocked > 2500 && blocked < 8000, qPrintable(QString::number(blocked)));
-        QTRY_VERIFY_WITH_TIMEOUT(stoppedLook(), 2000);
+        play(); // returns with the preview running
+        // The position poll sees the end and stops the preview (rewound, paused).
+        double furthest = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((furthest = qMax(furthest, position()), stoppedLook()), 30000);
+        QVERIFY2(furthest > clipSeconds - 1.0, qPrintable(QString::number(furthest)));
         QCOMPARE(ui().labelTime->text(), QString("00:00:00 / 00:00:04"));
         QCOMPARE(ui().horizontalSlider->value(), 0);
+    }
+
+    void everyNewFrameImageIsPaintedAndNothingElse()
+    {
+        // 100 pictures a second: a fixed repaint cycle of 30 ms would paint at most a third of
+        // them. A loaded machine may merge a few repaints, never most of them.
+        const QString clip = makeMedia("fast.avi", {"-f", "lavfi", "-i", "testsrc2=s=160x120:r=100:d=3", "-c:v",
+                                                    "mpeg4", "-q:v", "3"});
+        QVERIFY(!clip.isEmpty());
+        addRow(clip, "3");
+        makeCurrent(0);
+        const uint64_t madeBefore = player().framesMade();
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(stoppedLook(), 30000); // played to its end
+        const uint64_t made = player().framesMade() - madeBefore;
+        QVERIFY2(made >= 100, qPrintable(QString::number(made)));
+        QVERIFY2(player().framesPainted() * 2 >= made,
+                 qPrintable(QString("%1 of %2").arg(player().framesPainted()).arg(made)));
+        // Once the preview has ended, the window keeps its last picture and paints no more.
+        clearList();
+        QTest::qWait(100);
+        int paints = 0;
+        struct PaintCounter : QObject {
+            int &count;
+            explicit PaintCounter(int &c) : count(c) {}
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                count += event->type() == QEvent::Paint;
+                return false;
+            }
+        } counter(paints);
+        window->installEventFilter(&counter);
+        QTest::qWait(500);
+        window->removeEventFilter(&counter);
+        QCOMPARE(paints, 0);
     }
 
     void draggingTheSliderSeeks()
     {
         addRow(colourClip());
         makeCurrent(0);
-        bool pausedDuringDrag = false;
-        double afterRelease = -1;
-        QString label;
-        playWith({
-            {500, [&] {
-                 window->on_horizontalSlider_sliderPressed();
-                 pausedDuringDrag = currentPlayerState.load()->paused;
-                 ui().horizontalSlider->setValue(50);
-                 window->on_horizontalSlider_sliderMoved(50);
-                 window->on_horizontalSlider_sliderReleased();
-             }},
-            {1300, [&] {
-                 afterRelease = playbackPosition;
-                 label = ui().labelTime->text();
-             }},
-            {1400, [&] { clearList(); }},
-        });
-        QVERIFY(pausedDuringDrag);
-        QVERIFY2(afterRelease >= 2.0 && afterRelease < 3.5, qPrintable(QString::number(afterRelease)));
-        QVERIFY2(label.startsWith("00:00:02") || label.startsWith("00:00:03"), qPrintable(label));
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 0.3, 15000);
+        window->on_horizontalSlider_sliderPressed();
+        QVERIFY(player().paused());
+        ui().horizontalSlider->setValue(50);
+        window->on_horizontalSlider_sliderMoved(50);
+        window->on_horizontalSlider_sliderReleased();
+        QVERIFY(!player().paused());
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 2.0, 5000);
+        QVERIFY2(position() < 3.9, qPrintable(QString::number(position())));
+        QTRY_VERIFY_WITH_TIMEOUT(ui().labelTime->text().startsWith("00:00:02")
+                                     || ui().labelTime->text().startsWith("00:00:03"),
+                                 5000);
+        clearList();
     }
 
     void snapshotsHaveTheFramesSizeAndContent()
@@ -291,147 +287,129 @@ private slots:
         makeCurrent(0);
         QTemporaryDir snaps;
         window->snapshotFolder = snaps.path(); // no trailing separator
-        QImage painted;
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(player().frameImageBytes() >= 0, 15000);
         const std::vector<std::pair<void (MainWindow::*)(), QString>> formats{
             {&MainWindow::setbmp, "pic0.bmp"}, {&MainWindow::setpng, "pic0.png"}, {&MainWindow::setjpgL, "pic0.jpg"},
             {&MainWindow::setbmp, "pic1.bmp"}};
-        std::vector<std::pair<int, std::function<void()>>> actions;
-        int at = 800;
         for (const auto &format : formats) {
-            actions.push_back({at, [this, slot = format.first] {
-                                   (window.get()->*slot)();
-                                   QTest::mouseClick(ui().captureButton, Qt::LeftButton);
-                               }});
-            at += 250;
+            (window.get()->*format.first)();
+            QTest::mouseClick(ui().captureButton, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!QImage(snaps.filePath(format.second)).isNull(), 5000);
         }
-        actions.push_back({at, [&] { painted = window->grab().toImage(); }});
-        actions.push_back({at + 100, [&] {
-                               window->snapshotFolder = snaps.filePath("missing");
-                               window->on_captureButton_clicked();
-                           }});
-        actions.push_back({at + 400, [&] { window->on_captureButton_clicked(); }});
-        actions.push_back({at + 600, [&] { clearList(); }});
-        playWith(actions);
-
-        QCOMPARE(snapshotJpegQuality.load(), 60);
+        QCOMPARE(player().snapshotJpegQuality(), 60);
         for (const auto &format : formats) {
             const QImage shot(snaps.filePath(format.second));
-            QVERIFY2(!shot.isNull(), qPrintable(format.second));
             QCOMPARE(shot.size(), QSize(320, 240));
             QVERIFY2(near(shot.pixelColor(160, 120), clipColour), qPrintable(format.second));
         }
-        QVERIFY(!QFileInfo::exists(snaps.filePath("missing")));
         // The box shows the frame fitted to its width (4:3 is wider than the box), on black.
-        QVERIFY(!painted.isNull());
+        const QImage painted = window->grab().toImage();
         QVERIFY(near(painted.pixelColor(542 + 148, 139 + 118), clipColour));
         QVERIFY(near(painted.pixelColor(543, 148), clipColour));
         QCOMPARE(painted.pixelColor(543, 140), QColor(Qt::black));
         QCOMPARE(painted.pixelColor(838, 374), QColor(Qt::black));
-        // The save into the missing folder failed quietly; the next capture logs it.
+        // A save into a missing folder fails quietly; the next capture logs it.
+        window->snapshotFolder = snaps.filePath("missing");
+        const uint64_t before = player().framesMade();
+        window->on_captureButton_clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(player().framesMade() > before + 1, 5000);
+        window->on_captureButton_clicked();
+        QVERIFY(!QFileInfo::exists(snaps.filePath("missing")));
         const QStringList log = ui().textEdit->toPlainText().split('\n');
         QCOMPARE(log.value(log.size() - 2), QString::number(320 * 240 * 3));
         QCOMPARE(log.last(), QString("false"));
+        clearList();
     }
 
     void soundOnlyFilesShowTheSpectrum()
     {
         addRow(soundOnlyClip());
         makeCurrent(0);
-        QImage painted;
-        bool hasImage = false;
-        playWith({{1000, [&] {
-                       std::lock_guard<std::mutex> lock(frameImageMutex);
-                       hasImage = !currentFrameImage.isNull();
-                   }},
-                  {1100, [&] { clearList(); }}});
-        QVERIFY(hasImage);
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(player().frameImageBytes() >= 0, 15000);
+        clearList();
     }
 
     void playDuringAPreviewReplacesIt()
     {
         addRow(colourClip());
         makeCurrent(0);
-        uint32_t first = 0, second = 0; // the states' serial numbers
-        double restartedAt = -1;
-        const qint64 blocked = playWith({{900, [&] {
-                                              first = currentPlayerState.load()->serial;
-                                              window->on_PlayButton_clicked(); // returns when it ends
-                                          }},
-                                         {1400, [&] {
-                                              second = currentPlayerState.load()->serial;
-                                              restartedAt = playbackPosition;
-                                          }},
-                                         {1500, [&] { clearList(); }}});
-        QVERIFY(first && second && first != second);
-        QVERIFY2(restartedAt < 0.8, qPrintable(QString::number(restartedAt)));
-        QVERIFY2(blocked < 2500, qPrintable(QString::number(blocked))); // both loops ended
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 1.0, 15000);
+        play(); // the first preview is closed, the second starts from the beginning
+        QVERIFY2(position() < 0.5, qPrintable(QString::number(position())));
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 0.3 && playingLook(), 15000);
+        clearList();
+        QTRY_VERIFY_WITH_TIMEOUT(!player().serving(), 2000);
     }
 
     void theSnapshotMenuPausesAPlayingPreviewAndPlaysItAgain()
     {
         addRow(colourClip());
         makeCurrent(0);
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 1.0, 15000);
         bool pausedWhileOpen = false, menuShown = false;
-        double restartedAt = -1;
-        playWith({{1200, [&] {
-                       QTimer::singleShot(300, [&] {
-                           QWidget *menu = QApplication::activePopupWidget();
-                           menuShown = menu != nullptr;
-                           pausedWhileOpen = currentPlayerState && currentPlayerState.load()->paused;
-                           if (menu)
-                               menu->close();
-                       });
-                       QTimer::singleShot(900, [&] { restartedAt = playbackPosition; });
-                       QTimer::singleShot(1000, [&] { clearList(); });
-                       window->on_setCaptureButton_pressed();
-                   }}});
+        QTimer::singleShot(300, [&] {
+            QWidget *menu = QApplication::activePopupWidget();
+            menuShown = menu != nullptr;
+            pausedWhileOpen = player().paused();
+            if (menu)
+                menu->close();
+        });
+        window->on_setCaptureButton_pressed(); // returns when the menu closes, playing again
         QVERIFY(menuShown);
         QVERIFY(pausedWhileOpen);
-        QVERIFY2(restartedAt >= 0 && restartedAt < 0.8, qPrintable(QString::number(restartedAt)));
+        QVERIFY(playingLook() && !player().paused());
+        QVERIFY2(position() < 0.8, qPrintable(QString::number(position())));
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 0.3, 15000);
+        clearList();
     }
 
     void theSettingsDialogPausesAPlayingPreviewAndPlaysItAgain()
     {
         addRow(colourClip());
         makeCurrent(0);
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 1.0, 15000);
         bool pausedWhileOpen = false, dialogShown = false;
-        double restartedAt = -1;
-        playWith({{1200, [&] {
-                       QTimer::singleShot(300, [&] {
-                           dialogShown = window->settingDlg.isVisible();
-                           pausedWhileOpen = currentPlayerState && currentPlayerState.load()->paused;
-                           window->settingDlg.reject();
-                       });
-                       QTimer::singleShot(900, [&] { restartedAt = playbackPosition; });
-                       QTimer::singleShot(1000, [&] { clearList(); });
-                       window->on_SettingButton_clicked();
-                   }}});
+        double pausedAt = -1;
+        QTimer::singleShot(300, [&] {
+            dialogShown = window->settingDlg.isVisible();
+            pausedWhileOpen = player().paused();
+            pausedAt = position();
+            window->settingDlg.reject();
+        });
+        window->on_SettingButton_clicked(); // returns when the dialog closes
         QVERIFY(dialogShown);
         QVERIFY(pausedWhileOpen);
-        QVERIFY2(restartedAt >= 0 && restartedAt < 0.8, qPrintable(QString::number(restartedAt)));
+        // Played again from the start once the dialog has gone.
+        QTRY_VERIFY_WITH_TIMEOUT(playingLook() && !player().paused(), 15000);
+        QVERIFY2(position() < pausedAt, qPrintable(QString::number(position())));
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 0.3, 15000);
+        clearList();
     }
 
-    void removingTheRowEndsTheLoop()
+    void removingTheRowEndsThePreview()
     {
         addRow(colourClip());
         addRow(colourClip());
         addRow(colourClip());
         makeCurrent(1);
-        const qint64 blocked = playWith({{800, [&] {
-                                              window->on_actionRemove_del_triggered();
-                                          }}});
-        QVERIFY(blocked < 2000);
-        QVERIFY(!currentPlayerState);
-        QVERIFY(!runningPlayerState);
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 0.3, 15000);
+        window->on_actionRemove_del_triggered();
+        QVERIFY(!player().exists());
+        QVERIFY(!player().running());
+        QVERIFY(!player().serving());
         QCOMPARE(ui().treeWidget->topLevelItemCount(), 2);
 
         // Play on the row that is current now previews it; the removal's stop is over.
-        QString labelWhilePlaying;
-        const qint64 again = playWith({{1700, [&] { labelWhilePlaying = ui().labelTime->text(); }},
-                                       {1800, [&] { clearList(); }}});
-        QVERIFY2(again >= 1700, qPrintable(QString::number(again)));
-        QVERIFY2(QRegularExpression("^00:00:0[12] / 00:00:04$").match(labelWhilePlaying).hasMatch(),
-                 qPrintable(labelWhilePlaying));
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(ui().labelTime->text().startsWith("00:00:01"), 15000);
+        QVERIFY(player().serving());
+        clearList();
     }
 
     void aDamagedFileEndsInTheStoppedLookWithItsMessage()
@@ -443,8 +421,8 @@ private slots:
         file.close();
         addRow(damaged);
         makeCurrent(0);
-        const qint64 blocked = playWith({});
-        QVERIFY(blocked < 5000);
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(!player().serving(), 15000);
         QVERIFY(stoppedLook());
         QMessageBox *box = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
@@ -453,10 +431,10 @@ private slots:
                                              box = b;
                                      return box != nullptr;
                                  })(),
-                                 2000);
+                                 5000);
         QVERIFY2(box->text().contains("damaged.avi") && box->text().contains("could not"), qPrintable(box->text()));
         QCOMPARE(ui().treeWidget->topLevelItemCount(), 1);
-        QVERIFY(!currentPlayerState);
+        QVERIFY(!player().exists());
     }
 
     void nextAndPreviousMakeTheNeighbourCurrent_data()
@@ -494,23 +472,14 @@ private slots:
         addRow(colourClip());
         addRow(colourClip());
         makeCurrent(0);
-        bool stoppedAfterNext = false;
-        uint32_t first = 0, second = 0;
-        bool secondPlaying = false;
-        playWith({{700, [&] { first = currentPlayerState.load()->serial; }},
-                  {800, [&] {
-                       QTest::mouseClick(ui().NextButton, Qt::LeftButton);
-                       stoppedAfterNext = stoppedLook() && !window->keepPlayerAtEnd;
-                   }},
-                  {1000, [&] { QTest::mouseClick(ui().PlayButton, Qt::LeftButton); }},
-                  {1800, [&] {
-                       second = currentPlayerState.load()->serial;
-                       secondPlaying = playingLook() && !currentPlayerState.load()->paused && playbackPosition > 0.2;
-                   }},
-                  {1900, [&] { clearList(); }}});
-        QVERIFY(stoppedAfterNext);
-        QVERIFY(first != 0 && second != 0 && first != second);
-        QVERIFY(secondPlaying);
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 0.5, 15000);
+        QTest::mouseClick(ui().NextButton, Qt::LeftButton);
+        QVERIFY(stoppedLook() && !window->keepPlayerAtEnd);
+        QCOMPARE(ui().treeWidget->currentIndex().row(), 1);
+        QTest::mouseClick(ui().PlayButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(playingLook() && !player().paused() && position() > 0.2, 15000);
+        clearList();
     }
 
     void prevNextButtonsFollowTheRow_data()
@@ -543,16 +512,16 @@ private slots:
     void volumeAndMuteReachThePlayer()
     {
         ui().volumeHSlider->setValue(64);
-        QCOMPARE(playbackVolume.load(), 64);
+        QCOMPARE(player().volume(), 64);
         QTest::mouseClick(ui().MuteButton, Qt::LeftButton);
-        QCOMPARE(playbackVolume.load(), 0);
+        QCOMPARE(player().volume(), 0);
         QVERIFY(!ui().volumeHSlider->isEnabled());
         QVERIFY(ui().unMuteButton->isVisible() && !ui().MuteButton->isVisible());
         QTest::mouseClick(ui().unMuteButton, Qt::LeftButton);
-        QCOMPARE(playbackVolume.load(), 64);
+        QCOMPARE(player().volume(), 64);
         QVERIFY(ui().volumeHSlider->isEnabled());
         ui().volumeHSlider->setValue(128);
-        QCOMPARE(playbackVolume.load(), 128);
+        QCOMPARE(player().volume(), 128);
     }
 
     void theSnapshotFolderIsChosenStoredAndOpened_data()
@@ -595,9 +564,13 @@ private slots:
         addRow(colourClip());
         makeCurrent(0);
         qApp->setQuitOnLastWindowClosed(false); // the runner goes on after this window
-        playWith({{600, [&] { window->on_StopButton_clicked(); }}, {900, [&] { window->close(); }}});
-        QVERIFY(!currentPlayerState);
-        QVERIFY(!runningPlayerState);
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 0.3, 15000);
+        window->on_StopButton_clicked();
+        window->close();
+        QVERIFY(!player().exists());
+        QVERIFY(!player().running());
+        QVERIFY(!player().serving());
         QVERIFY(!QFileInfo::exists("acd.bmp"));
         QVERIFY(!window->isVisible());
     }
