@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "rows/conversionjob.h"
 #include "settings/avisynthscript.h"
+#include "tests/support/program_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,7 @@ class EditTest final : public QObject
     Q_OBJECT
 
     QTemporaryDir scratch;
+    std::unique_ptr<TestProgramFolder> programFolder; // settings and scripts of the test's own
     std::unique_ptr<MainWindow> window;
 
     template<typename T = QWidget>
@@ -100,7 +102,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(scratch.isValid());
-        qputenv("HOME", path("home").toLocal8Bit());
+        programFolder = std::make_unique<TestProgramFolder>();
         QVERIFY(QDir().mkpath(path("scripts")));
     }
 

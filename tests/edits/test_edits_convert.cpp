@@ -5,6 +5,7 @@
 #include "platform/fakesystemshutdown.h"
 #include "platform/linuxprocessgroupcontrol.h"
 #include "rows/conversionjob.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/toolrun.h"
 
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
+
 #include <QtTest>
 
 class EditConvertTest final : public QObject
@@ -36,8 +38,7 @@ private slots:
     void editedRowConvertsTrimmedCroppedBrightenedAndWatermarked()
     {
         QVERIFY(scratch.isValid());
-        qputenv("HOME", scratch.filePath("home").toLocal8Bit());
-        QDir::setCurrent(QStringLiteral(ZV_PROGRAM_DIR)); // profiles and presets resolve here
+        TestProgramFolder programFolder; // profiles and presets resolve there
         const QString clips = scratch.filePath("clips");
         const QString out = scratch.filePath("out");
         QVERIFY(QDir().mkpath(clips) && QDir().mkpath(out));
