@@ -43,11 +43,8 @@ shown() { HOME="$home" "$tools/mapwait" 860 600 20 "$@" 2>/dev/null; }
 run_a() { shown ./Zavizov; }
 run_b() { shown "$tools/barewindow"; }
 
-stats() {
-  printf '%s\n' "$@" | sort -g | awk \
-    '{a[NR]=$1} END {m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2;
-      printf "%.0f / %.0f / %.0f ms", a[1], m, a[NR]}'
-}
+source "$root/bench/lib/paired.sh"
+stats() { echo "$(_stats 1 0 "$@") ms"; }
 
 run_a >/dev/null; run_b >/dev/null   # warm the caches
 a=(); b=(); diff=(); bare=()
