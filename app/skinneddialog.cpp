@@ -8,11 +8,13 @@ SkinnedDialog::SkinnedDialog(WindowKind windowKind, const QString &picturePath, 
     , picture(picturePath)
     , dragOrigin(0, 0)
 {
+    // Set before the form's widgets exist: changing the window flags later re-polishes
+    // every widget of the form under the application's style sheet.
+    setWindowFlags(Qt::FramelessWindowHint);
 }
 
 void SkinnedDialog::finishSkinnedForm()
 {
-    setWindowFlags(Qt::FramelessWindowHint);
     applySkin();
 }
 

@@ -27,8 +27,8 @@ public:
     bool skinApplied() const { return applied; }
 
 protected:
-    // Called by each dialog once its form is built: the frameless hint alone, then
-    // the skin (the dialog takes the picture's size).
+    // Called by each dialog once its form is built: the skin (the dialog takes the
+    // picture's size). The dialog is frameless (the hint alone) from its construction.
     void finishSkinnedForm();
 
     void mousePressEvent(QMouseEvent *event) override;

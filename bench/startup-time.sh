@@ -1,52 +1,61 @@
 #!/usr/bin/env bash
-# Prints the time from starting Zavizov to its main window being shown, median of
-# several runs, with the start-up check's deliberate pacing reported apart.
-# Usage: bash bench/startup-time.sh [runs]   (builds first; uses Xvfb when no display)
+# Start to shown main window, timed by the window's first map on the X display (not by
+# polling), in paired runs against a bare Qt window of the same size built here with the
+# same compiler and Qt. Prints min / median / max of each, of each pair's difference, and of
+# Zavizov's time without the start-up check's deliberate pacing (15 waits of 20 ms).
+# Usage: bash bench/startup-time.sh [runs]   (run scripts/build.sh first; uses its own Xvfb)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-runs=${1:-5}
+root="$(cd "$(dirname "$0")/.." && pwd)"
+runs=${1:-15}
+program_dir="$root/build/Zavizov"
+[ -x "$program_dir/Zavizov" ] || { echo "build first: bash scripts/build.sh" >&2; exit 1; }
 
-if [ -z "${DISPLAY:-}" ]; then
-  bash scripts/build.sh >/dev/null
+if [ -z "${BENCH_STARTUP_IN_XVFB:-}" ]; then
+  export BENCH_STARTUP_IN_XVFB=1
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$runs"
 fi
 
-program_dir="$PWD/build/Zavizov"
-# A temporary folder of the benchmark's own keeps its starts apart from a Zavizov
-# already running on this machine; it stays, so the next run clears the segment
-# that the last stopped start leaves behind.
-export TMPDIR="$PWD/build/bench-startup-tmp"
+tools="$root/build/bench-startup"
+mkdir -p "$tools"
+gcc -O2 -o "$tools/mapwait" "$root/bench/startup/mapwait.c" -lX11
+g++ -O2 -std=c++17 -fPIC -o "$tools/barewindow" "$root/bench/startup/barewindow.cpp" \
+  $(pkg-config --cflags --libs Qt5Widgets)
+
+# A temporary folder of the benchmark's own keeps its starts apart from a Zavizov already
+# running on this machine (the single-instance segment is keyed on a file there); the
+# documents folders go to a temporary home; the settings file of the program folder is
+# put back as it was.
+export TMPDIR="$root/build/bench-startup/tmp"
 mkdir -p "$TMPDIR"
 home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+settings="$program_dir/nowfolder.ini"
+saved=""
+if [ -e "$settings" ]; then saved="$home/nowfolder.ini.saved"; cp -p "$settings" "$saved"; fi
+restore() {
+  if [ -n "$saved" ]; then cp -p "$saved" "$settings"; else rm -f "$settings"; fi
+  rm -rf "$home"
+}
+trap restore EXIT
 cd "$program_dir"
 
-# The check waits 20 ms before each of its 14 items and once after the last.
 pacing_ms=$(( (14 + 1) * 20 ))
+shown() { HOME="$home" "$tools/mapwait" 860 600 20 "$@" 2>/dev/null; }
+run_a() { shown ./Zavizov; }
+run_b() { shown "$tools/barewindow"; }
 
-shown_ms() {
-  local start now id
-  last_ms=0
-  start=$(date +%s%N)
-  HOME="$home" ./Zavizov >/dev/null 2>&1 &
-  local pid=$!
-  while :; do
-    id=$(xwininfo -root -tree 2>/dev/null | awk '/"Zavizov".*860x600/ && !found {print $1; found=1}')
-    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
-      now=$(date +%s%N)
-      break
-    fi
-    if ! kill -0 "$pid" 2>/dev/null; then echo "Zavizov ended before showing its window" >&2; exit 1; fi
-    sleep 0.005
-  done
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  last_ms=$(( (now - start) / 1000000 ))
-}
+source "$root/bench/lib/paired.sh"
+stats() { echo "$(_stats 1 0 "$@") ms"; }
 
-times=()
-for _ in $(seq "$runs"); do shown_ms; times+=("$last_ms"); done
-median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-echo "start to shown main window: median ${median} ms over ${runs} runs (all: ${times[*]})"
-echo "of which the check's deliberate pacing: ${pacing_ms} ms (15 waits of 20 ms)"
-echo "without the pacing: $(( median - pacing_ms )) ms"
+run_a >/dev/null; run_b >/dev/null   # warm the caches
+a=(); b=(); diff=(); bare=()
+for i in $(seq "$runs"); do
+  if (( i % 2 )); then ta=$(run_a); tb=$(run_b); else tb=$(run_b); ta=$(run_a); fi
+  a+=("$ta"); b+=("$tb")
+  diff+=("$(awk -v a="$ta" -v b="$tb" 'BEGIN {print a - b}')")
+  bare+=("$(awk -v a="$ta" -v p="$pacing_ms" 'BEGIN {print a - p}')")
+done
+echo "start to shown main window ($runs paired runs; min / median / max)"
+printf '  %-34s %s\n' "Zavizov:" "$(stats "${a[@]}")"
+printf '  %-34s %s\n' "bare Qt window:" "$(stats "${b[@]}")"
+printf '  %-34s %s\n' "Zavizov - bare, each pair:" "$(stats "${diff[@]}")"
+printf '  %-34s %s\n' "Zavizov without the ${pacing_ms} ms pacing:" "$(stats "${bare[@]}")"
