@@ -1,6 +1,7 @@
 // Adding files into the main window through the real encoder helper: rows with
 // their facts, argument lists and scripts, refused files, unique output names, drops.
 #include "app/mainwindow.h"
+#include "tests/support/named_widget.h"
 #include "rows/conversionjob.h"
 #include "tests/support/program_folder.h"
 
@@ -63,13 +64,7 @@ class AddingTest final : public QObject
     AddResult result;
 
     template<typename T = QWidget>
-    T *widget(const char *name) const
-    {
-        auto *found = window->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
+    T *widget(const char *name) const { return namedWidget<T>(*window, name); }
     QTreeWidget *list() const { return widget<QTreeWidget>("treeWidget"); }
     QTreeWidgetItem *row(int i) const { return list()->topLevelItem(i); }
     QString clip(const char *name) const { return clips + QLatin1Char('/') + QLatin1String(name); }

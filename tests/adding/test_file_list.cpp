@@ -1,6 +1,7 @@
 // The file list as a whole: check boxes, the idle refresh, counts, removing rows
 // and the context menu.
 #include "app/mainwindow.h"
+#include "tests/support/named_widget.h"
 #include "rows/conversionjob.h"
 #include "tests/support/program_folder.h"
 
@@ -24,13 +25,7 @@ class FileListTest final : public QObject
     std::unique_ptr<MainWindow> window;
 
     template<typename T = QWidget>
-    T *widget(const char *name) const
-    {
-        auto *found = window->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
+    T *widget(const char *name) const { return namedWidget<T>(*window, name); }
     QTreeWidget *list() const { return widget<QTreeWidget>("treeWidget"); }
 
     // Rows with these durations, checked where the mask says "x".

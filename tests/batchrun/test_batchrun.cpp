@@ -4,6 +4,7 @@
 // shutdown. The batch's own rules are tested on the runner alone.
 #include "app/diskfull.h"
 #include "app/mainwindow.h"
+#include "tests/support/named_widget.h"
 #include "app/settingsfile.h"
 #include "platform/fakefreespace.h"
 #include "platform/fakesystemshutdown.h"
@@ -61,13 +62,7 @@ class BatchRunTest final : public QObject
     int notices = 0;
 
     template<typename T = QWidget>
-    T *widget(const char *name) const
-    {
-        auto *found = window->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
+    T *widget(const char *name) const { return namedWidget<T>(*window, name); }
     QTreeWidget *list() const { return widget<QTreeWidget>("treeWidget"); }
     QTreeWidgetItem *row(int i) const { return list()->topLevelItem(i); }
     QString word(int i) const { return row(i)->data(StatusColumn, StatusWordRole).toString(); }

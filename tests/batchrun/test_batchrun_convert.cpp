@@ -2,6 +2,7 @@
 // converted in one batch by the encoder helper; the outputs are read back with
 // ffprobe. A row whose output is its source under another name is refused.
 #include "app/mainwindow.h"
+#include "tests/support/named_widget.h"
 #include "platform/fakesystemshutdown.h"
 #include "platform/linuxprocessgroupcontrol.h"
 #include "rows/conversionjob.h"
@@ -42,13 +43,7 @@ class BatchConvertTest final : public QObject
     QTemporaryDir scratch;
 
     template<typename T = QWidget>
-    T *widget(MainWindow &window, const char *name)
-    {
-        auto *found = window.findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
+    T *widget(MainWindow &window, const char *name) { return namedWidget<T>(window, name); }
 
 private slots:
     void threeFormatsInOneBatch()

@@ -2,6 +2,7 @@
 // its arguments and writes a given answer): the lock of the controls, the answer
 // applied to the row that launched the edit, and every way an edit can fail.
 #include "app/mainwindow.h"
+#include "tests/support/named_widget.h"
 #include "rows/conversionjob.h"
 #include "settings/avisynthscript.h"
 #include "tests/support/program_folder.h"
@@ -38,13 +39,7 @@ class EditTest final : public QObject
     std::unique_ptr<MainWindow> window;
 
     template<typename T = QWidget>
-    T *widget(const char *name) const
-    {
-        auto *found = window->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
+    T *widget(const char *name) const { return namedWidget<T>(*window, name); }
     QTreeWidget *list() const { return widget<QTreeWidget>("treeWidget"); }
     QString log() const { return widget<QTextEdit>("textEdit")->toPlainText(); }
     QString path(const QString &name) const { return scratch.filePath(name); }

@@ -2,6 +2,7 @@
 // answering given values (trim, crop, brightness, watermark), converted by the
 // encoder helper; the output is measured with ffprobe and its picture read back.
 #include "app/mainwindow.h"
+#include "tests/support/named_widget.h"
 #include "platform/fakesystemshutdown.h"
 #include "platform/linuxprocessgroupcontrol.h"
 #include "rows/conversionjob.h"
@@ -26,13 +27,7 @@ class EditConvertTest final : public QObject
     QTemporaryDir scratch;
 
     template<typename T = QWidget>
-    T *widget(MainWindow &window, const char *name)
-    {
-        auto *found = window.findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
+    T *widget(MainWindow &window, const char *name) { return namedWidget<T>(window, name); }
 
 private slots:
     void editedRowConvertsTrimmedCroppedBrightenedAndWatermarked()
