@@ -27,8 +27,6 @@
 #include <QSettings>
 #include <QTreeWidget>
 
-#include <SDL.h>
-
 namespace {
 constexpr int idleRefreshMs = 200;
 constexpr int firstIdleRefreshMs = 100;

@@ -437,6 +437,43 @@ private slots:
         QVERIFY(!player().exists());
     }
 
+    // A missing or damaged engine module: Play shows why and the window stays stopped.
+    void withoutItsEngineThePreviewSaysSoAndStaysStopped_data()
+    {
+        QTest::addColumn<QByteArray>("moduleBytes");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a library") << QByteArray("\x7f" "ELF but no more");
+    }
+    void withoutItsEngineThePreviewSaysSoAndStaysStopped()
+    {
+        QFETCH(QByteArray, moduleBytes);
+        const QString module = scratch.filePath("engine-" + QString::number(moduleBytes.size()) + ".so");
+        if (!moduleBytes.isEmpty()) {
+            QFile file(module);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(moduleBytes);
+        }
+        PreviewPlayer::setModulePath(module);
+        addRow(colourClip());
+        makeCurrent(0);
+        window->on_PlayButton_clicked();
+        PreviewPlayer::setModulePath(QString());
+        QVERIFY(!player().isSetUp());
+        QVERIFY(!player().exists() && !player().serving());
+        QVERIFY(stoppedLook());
+        QMessageBox *box = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<QMessageBox *>(top); b && b->isVisible())
+                box = b;
+        QVERIFY(box);
+        QVERIFY2(box->text().contains("preview engine") && box->text().contains(module), qPrintable(box->text()));
+        QCOMPARE(ui().treeWidget->topLevelItemCount(), 1);
+        // Play again reports the same outcome without trying anew.
+        box->close();
+        window->on_PlayButton_clicked();
+        QVERIFY(!player().isSetUp() && stoppedLook());
+    }
+
     void nextAndPreviousMakeTheNeighbourCurrent_data()
     {
         QTest::addColumn<int>("current");
