@@ -33,9 +33,46 @@ QString MainWindow::programFolder() const
                                            : programFolderOverride;
 }
 
+videoInfo &MainWindow::videoInfoDialog()
+{
+    if (!videoInfoDlg)
+        videoInfoDlg = std::make_unique<videoInfo>();
+    return *videoInfoDlg;
+}
+
+settingDialog &MainWindow::settingsDialog()
+{
+    if (!settingDlg)
+        settingDlg = std::make_unique<settingDialog>();
+    return *settingDlg;
+}
+
+openProgress &MainWindow::openProgressDialog()
+{
+    if (!openProgressDlg)
+        openProgressDlg = std::make_unique<openProgress>();
+    return *openProgressDlg;
+}
+
+errFiledialog &MainWindow::addResultDialog()
+{
+    if (!errFileDlg)
+        errFileDlg = std::make_unique<errFiledialog>();
+    return *errFileDlg;
+}
+
+about &MainWindow::aboutDialog()
+{
+    if (!aboutDlg) {
+        aboutDlg = std::make_unique<about>();
+        aboutDlg->setUrlOpener(services.urlOpener);
+    }
+    return *aboutDlg;
+}
+
 void MainWindow::aboutFun()
 {
-    aboutDlg.exec();
+    aboutDialog().exec();
 }
 
 void MainWindow::preferenceFun()

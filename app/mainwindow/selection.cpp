@@ -122,6 +122,6 @@ void MainWindow::fileInfo()
 {
     if (!rowtargets::currentRow(*ui->treeWidget))
         return;
-    videoInfoDlg.setInfo(collectItemInfo());
-    videoInfoDlg.exec();
+    videoInfoDialog().setInfo(collectItemInfo());
+    videoInfoDialog().exec();
 }

@@ -376,10 +376,10 @@ private slots:
         bool pausedWhileOpen = false, dialogShown = false;
         double pausedAt = -1;
         QTimer::singleShot(300, [&] {
-            dialogShown = window->settingDlg.isVisible();
+            dialogShown = window->settingsDialog().isVisible();
             pausedWhileOpen = player().paused();
             pausedAt = position();
-            window->settingDlg.reject();
+            window->settingsDialog().reject();
         });
         window->on_SettingButton_clicked(); // returns when the dialog closes
         QVERIFY(dialogShown);
