@@ -70,6 +70,8 @@ public:
     virtual bool lastSnapshotSaved() const = 0;
 
     virtual qsizetype frameImageBytes() const = 0;
+    // The window has painted: from now on the engine makes frame images.
+    virtual void markWindowPainted() = 0;
     // Marks the window painted and calls `draw` with the frame image under its lock; the
     // image's serial, or 0 when there is no image.
     virtual uint64_t paintFrameImage(const std::function<void(const QImage &)> &draw) = 0;

@@ -97,6 +97,8 @@ QString PreviewPlayer::setUp(int width, int height, quintptr windowId)
     engine->setVolume(volumeLevel);
     engine->setSnapshotJpegQuality(jpegQuality);
     engine->dropSnapshotRequest();
+    if (windowPainted)
+        engine->markWindowPainted();
     framesBefore = engine->framesMade();
     return QString();
 }
@@ -295,6 +297,7 @@ qsizetype PreviewPlayer::frameImageBytes() const
 
 void PreviewPlayer::paintFrameImage(const std::function<void(const QImage &)> &draw)
 {
+    windowPainted = true;
     if (!engine)
         return;
     const uint64_t serial = engine->paintFrameImage(draw);

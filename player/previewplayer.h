@@ -145,6 +145,7 @@ private:
     bool finishedFlag = false;
     int volumeLevel = 128;
     int jpegQuality = -1;
+    bool windowPainted = false;
     int pausedBeforeScrub = -1;
     bool scrubResumed = false;
     uint64_t framesBefore = 0; // the engine's count when this player set it up

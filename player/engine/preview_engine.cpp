@@ -170,6 +170,7 @@ public:
         std::lock_guard<std::mutex> lock(frameImageMutex);
         return currentFrameImage.isNull() ? -1 : currentFrameImage.sizeInBytes();
     }
+    void markWindowPainted() override { windowPainted = 1; }
     uint64_t paintFrameImage(const std::function<void(const QImage &)> &draw) override
     {
         windowPainted = 1;

@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTreeWidget>
 #include <QFile>
+#include <QLibrary>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -138,6 +139,12 @@ private slots:
         qputenv("HOME", home.path().toLocal8Bit()); // the working folder is programFolder
         QVERIFY2(!colourClip().isEmpty(), "ffmpeg could not make the test clip");
         QVERIFY(!soundOnlyClip().isEmpty());
+        // The program loads the engine's module at its first preview, from the program
+        // folder. Mapping it here first keeps the first case's timing like the others' (the
+        // cases compare positions a few hundredths of a second apart); the player still looks
+        // the module up itself.
+        QLibrary engine(PreviewPlayer::modulePath());
+        QVERIFY2(engine.load(), qPrintable(engine.errorString()));
     }
 
     void init()
