@@ -1,4 +1,5 @@
-// The main window's about, preferences and update-check slots.
+// The main window's member dialogs (built on first use), and its about, preferences and
+// update-check slots.
 #include "app/mainwindow.h"
 
 #include "app/preferencedialog.h"
@@ -15,6 +16,14 @@
 namespace {
 constexpr int shutDownAfterBatch = 1;
 constexpr int batchDonePercent = 100;
+
+template<typename Dialog>
+Dialog &builtOnFirstUse(std::unique_ptr<Dialog> &dialog)
+{
+    if (!dialog)
+        dialog = std::make_unique<Dialog>();
+    return *dialog;
+}
 } // namespace
 
 void MainWindow::setPreferencesRunner(std::function<int(preferenceDialog &)> run)
@@ -35,38 +44,28 @@ QString MainWindow::programFolder() const
 
 videoInfo &MainWindow::videoInfoDialog()
 {
-    if (!videoInfoDlg)
-        videoInfoDlg = std::make_unique<videoInfo>();
-    return *videoInfoDlg;
+    return builtOnFirstUse(videoInfoDlg);
 }
 
 settingDialog &MainWindow::settingsDialog()
 {
-    if (!settingDlg)
-        settingDlg = std::make_unique<settingDialog>();
-    return *settingDlg;
+    return builtOnFirstUse(settingDlg);
 }
 
 openProgress &MainWindow::openProgressDialog()
 {
-    if (!openProgressDlg)
-        openProgressDlg = std::make_unique<openProgress>();
-    return *openProgressDlg;
+    return builtOnFirstUse(openProgressDlg);
 }
 
 errFiledialog &MainWindow::addResultDialog()
 {
-    if (!errFileDlg)
-        errFileDlg = std::make_unique<errFiledialog>();
-    return *errFileDlg;
+    return builtOnFirstUse(errFileDlg);
 }
 
 about &MainWindow::aboutDialog()
 {
-    if (!aboutDlg) {
-        aboutDlg = std::make_unique<about>();
-        aboutDlg->setUrlOpener(services.urlOpener);
-    }
+    if (!aboutDlg)
+        builtOnFirstUse(aboutDlg).setUrlOpener(services.urlOpener);
     return *aboutDlg;
 }
 
