@@ -7,6 +7,7 @@
 // Prints per folder: files, rows, and min / median / max ms per file of the
 // adding, of the helper alone and of the difference (the program's own time).
 #include "app/mainwindow.h"
+#include "tests/support/program_folder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,7 +36,7 @@ void fill(MainWindow &window, const char *name, const QStringList &items, int cu
 QStringList filesUnder(const QString &folder)
 {
     QStringList files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QDir(folder).absolutePath(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next();
     std::sort(files.begin(), files.end());
@@ -69,6 +70,9 @@ QString figures(QVector<double> values)
 // One adding operation of all files into a new shown window: ms, and the rows made.
 double addOnce(const QString &helper, const QStringList &files, int *rows)
 {
+    // A program folder of its own, as the program has: its profiles load, and what the
+    // window writes goes away with it.
+    const TestProgramFolder folder;
     MainWindow window;
     window.setEncoderProgram(helper);
     window.setAddResultRunner([](errFiledialog &) {});
@@ -91,7 +95,6 @@ double addOnce(const QString &helper, const QStringList &files, int *rows)
     added.exec();
     const double ms = clock.nsecsElapsed() / 1e6;
     *rows = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"))->topLevelItemCount();
-    QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/tmp")).removeRecursively();
     return ms;
 }
 

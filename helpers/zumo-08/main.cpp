@@ -5,7 +5,7 @@
 #include "helpers/zumo-08/dialect.h"
 #include "helpers/zumo-08/encoder_run.h"
 #include "helpers/zumo-08/ffmpeg_args.h"
-#include "helpers/zumo-08/media_loader.h"
+#include "helpers/zumo-08/media_process.h"
 #include "helpers/zumo-08/output_guard.h"
 #include "helpers/zumo-08/part_file.h"
 #include "helpers/zumo-08/probe_layout.h"
@@ -32,19 +32,16 @@ struct ProbeOutcome
     int status = 0;     // the exit code
 };
 
-ProbeOutcome probeFile(const std::string &path)
+ProbeOutcome outcome(const MediaReading &reading)
 {
-    std::string reason;
-    MediaFacts facts;
-    const ReadMediaFacts read = mediaReader(reason);
-    if (!read || !read(path, facts, reason))
-        return {"Cannot read the input: " + reason + "\n", 1};
-    return {describeMedia(facts), 0};
+    if (!reading.ok)
+        return {"Cannot read the input: " + reading.reason + "\n", 1};
+    return {describeMedia(reading.facts), 0};
 }
 
 int probe(const std::string &path)
 {
-    const ProbeOutcome o = probeFile(path);
+    const ProbeOutcome o = outcome(readMedia(path));
     emit(o.text);
     return o.status;
 }
@@ -54,11 +51,12 @@ int probeSet(const std::vector<std::string> &paths)
     const std::string token = probeSetToken();
     if (!emit(probeSetHeader(token, paths.size())))
         return 0;
-    for (size_t k = 0; k < paths.size(); ++k) {
-        const ProbeOutcome o = probeFile(paths[k]);
-        if (!emit(probeSetBlock(token, k + 1, o.text, o.status)))
-            break;   // no one reads any more
-    }
+    // Each block goes out as soon as its file is read; a write that fails means no one
+    // reads any more.
+    readMedia(paths, [&](size_t k, const MediaReading &reading) {
+        const ProbeOutcome o = outcome(reading);
+        return emit(probeSetBlock(token, k + 1, o.text, o.status));
+    });
     return 0;
 }
 
@@ -136,21 +134,16 @@ int convert(const std::vector<std::string> &args)
     auto facts = [&](const std::string &path) -> const MediaFacts * {
         auto it = known.find(path);
         if (it == known.end()) {
-            std::string reason;
-            MediaFacts f;
-            const ReadMediaFacts read = mediaReader(reason);
-            if (!read || !read(path, f, reason))
+            const MediaReading reading = readMedia(path);
+            if (!reading.ok)
                 return nullptr;
-            it = known.emplace(path, f).first;
+            it = known.emplace(path, reading.facts).first;
         }
         return &it->second;
     };
     if (isScript(req.input)) {
         // A script's sources are read to learn their frame rate and streams: only this
-        // kind of conversion loads FFmpeg's libraries.
-        std::string loadError;
-        if (!mediaReader(loadError))
-            return fail(loadError);
+        // kind of conversion runs the media reader.
         std::ifstream in(req.input, std::ios::binary);
         if (!in)
             return fail("cannot read the script " + req.input);

@@ -107,11 +107,3 @@ bool readMediaFacts(const std::string &path, MediaFacts &facts, std::string &rea
 }
 
 } // namespace zumo
-
-// The module's entry point (see media_loader.h).
-extern "C" __attribute__((visibility("default"))) bool zumo08_read_media_facts(const std::string &path,
-                                                                                 zumo::MediaFacts &facts,
-                                                                                 std::string &reason)
-{
-    return zumo::readMediaFacts(path, facts, reason);
-}

@@ -282,6 +282,47 @@ private slots:
         QVERIFY2(err.contains(" end 2 1]\n"), err.constData());
     }
 
+    // The files are read by a program beside the helper. When it dies on a file, that
+    // file fails with its own block and the others are still read; without it every file
+    // fails with the reason.
+    void readerDies()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString helper = folder.filePath("zumo-08");
+        QVERIFY(QFile::copy(helperPath(), helper));
+        QVERIFY(QFile::setPermissions(helper, QFile::permissions(helperPath())));
+        QFile reader(folder.filePath("zumo-08-media"));
+        QVERIFY(reader.open(QIODevice::WriteOnly));
+        reader.write("#!/bin/sh\n"
+                     "for f in \"$@\"; do\n"
+                     "  case \"$f\" in *crash*) kill -SEGV $$ ;; esac\n"
+                     "  printf 'failed read by the stand-in\\nend\\n'\n"
+                     "done\n");
+        reader.close();
+        QVERIFY(reader.setPermissions(reader.permissions() | QFile::ExeOwner));
+
+        const QStringList args = {"-i", "a.mp4", "-i", "crash.mp4", "-i", "b.mp4"};
+        auto blocks = [&] {
+            const QString err = QString::fromUtf8(runProgram(helper, args).err);
+            QStringList texts;
+            QRegularExpressionMatchIterator it =
+                QRegularExpression(" begin \\d+\\]\n(.*)\n\\[zumo-08 probe \\w+ end \\d+ (\\d+)\\]").globalMatch(err);
+            while (it.hasNext()) {
+                const QRegularExpressionMatch m = it.next();
+                texts << m.captured(2) + " " + m.captured(1);
+            }
+            return texts;
+        };
+        QCOMPARE(blocks(), (QStringList{"1 Cannot read the input: read by the stand-in",
+                                        "1 Cannot read the input: the media reader stopped (Segmentation fault)",
+                                        "1 Cannot read the input: read by the stand-in"}));
+        QVERIFY(reader.remove());
+        const QString missing = "1 Cannot read the input: cannot run the media reader " + reader.fileName()
+            + ": No such file or directory";
+        QCOMPARE(blocks(), (QStringList{missing, missing, missing}));
+    }
+
     // The rows the program's own examples use.
     void cover_picture_is_no_video()
     {
