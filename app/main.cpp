@@ -15,7 +15,7 @@ constexpr int pluginsAtTheLatestMs = 2000;
 
 int main(int argc, char *argv[])
 {
-    const bool openGlDeclined = startupqt::declineOpenGl();
+    startupqt::prepareApplication();
     SingleApplication app(argc, argv, userInstanceKey(QString::fromLatin1(instanceKey), ::getuid()));
     if (app.isRunning()) {
         app.sendMessage(QString::fromLatin1(instanceMessage));
@@ -25,9 +25,7 @@ int main(int argc, char *argv[])
 
     substituteFormFonts();
     removeUpdaterLeftovers(QCoreApplication::applicationDirPath());
-    const int checked = checkRequiredFiles();
-    startupqt::restoreOpenGlSetting(openGlDeclined);
-    if (checked != 0)
+    if (checkRequiredFiles() != 0)
         return 0;
     setSkin(app, QStringLiteral("skin.qss"));
 

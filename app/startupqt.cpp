@@ -5,24 +5,11 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace {
-const char glIntegrationVariable[] = "QT_XCB_GL_INTEGRATION";
-} // namespace
-
 namespace startupqt {
 
-bool declineOpenGl()
+void prepareApplication()
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    if (qEnvironmentVariableIsSet(glIntegrationVariable))
-        return false;
-    return qputenv(glIntegrationVariable, "none");
-}
-
-void restoreOpenGlSetting(bool declined)
-{
-    if (declined)
-        qunsetenv(glIntegrationVariable);
 }
 
 DeferredPlugins::DeferredPlugins()

@@ -2,12 +2,10 @@
 // How the program sets Qt up for its start: what Qt would otherwise load for the first
 // windows although the program never uses it.
 //
-//   const bool declined = startupqt::declineOpenGl();   // before the application object
+//   startupqt::prepareApplication();                    // before the application object
 //   SingleApplication app(argc, argv, key);
-//   startupqt::DeferredPlugins plugins;                 // before the first picture is read
-//   ... splash and check ...
-//   startupqt::restoreOpenGlSetting(declined);          // once the first window exists
-//   ... skin, main window shown ...
+//   startupqt::DeferredPlugins plugins;                 // before the first window or picture
+//   ... splash, check, skin, main window shown ...
 //   plugins.restoreAfterFirstPaint(window, latestMs);
 
 #include <QObject>
@@ -17,25 +15,21 @@ class QWidget;
 
 namespace startupqt {
 
-// The program paints with Qt's raster engine only. Unless the user chose an integration
-// (QT_XCB_GL_INTEGRATION), Qt's X11 platform is told to load none: loading the OpenGL driver
-// for the first window costs more than the rest of that window. The main window's hidden menu
-// bar stays a widget of the window (Qt::AA_DontUseNativeMenuBar), so no desktop-wide menu bar
-// is looked up on the session bus. Call before the application object exists; true when the
-// OpenGL setting was made.
-bool declineOpenGl();
-// Takes the OpenGL setting out of the environment again, so that the helpers the program
-// starts see the environment the user gave it.
-void restoreOpenGlSetting(bool declined);
+// The main window's menu bar is hidden: it stays a widget of the window
+// (Qt::AA_DontUseNativeMenuBar), so it is neither looked up nor shown as a desktop-wide menu
+// bar. Call before the application object exists.
+void prepareApplication();
 
 // Qt makes every installed image-format plug-in (each with its libraries) the first time it
 // reads a picture by file name with format detection, as it reads the style sheet's pictures.
 // The program's own pictures are PNG and BMP, which Qt reads without plug-ins. While this
 // object is active, Qt's plug-in folders are out of the library paths, so the start reads its
 // pictures without making any plug-in; restoring puts the paths back, and the plug-ins (the
-// snapshots' JPEG, TIFF and the others) are made when first needed. Create it after the
-// application object, before the first picture is read; it restores at the latest when it
-// ends.
+// snapshots' JPEG, TIFF and the others) are made when first needed. The windows made
+// meanwhile get no OpenGL integration either: the program paints with Qt's raster engine only,
+// and loading the OpenGL driver for the first window would cost more than the rest of it.
+// Create it after the application object, before the first window or picture; it restores at
+// the latest when it ends.
 class DeferredPlugins final : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,5 @@
-// What the program's start asks of Qt: image-format plug-ins wait until the first window has
-// painted, and no OpenGL integration is loaded unless the user chose one. Plug-ins are made
-// once per process, so the plug-in cases run first, each in this test's own process.
+// Image-format plug-ins wait until the program's first window has painted. Plug-ins are made
+// once per process: the first case runs before this process reads any picture.
 #include "app/startupqt.h"
 
 #include <QApplication>
@@ -87,34 +86,6 @@ private slots:
         plugins.restoreAfterFirstPaint(&hidden, 10);
         QTRY_VERIFY(!plugins.active());
         QCOMPARE(QCoreApplication::libraryPaths(), paths);
-    }
-
-    void openGlIsDeclinedUnlessChosen_data()
-    {
-        QTest::addColumn<QByteArray>("chosen");
-        QTest::addColumn<bool>("declined");
-        QTest::addColumn<QByteArray>("duringStart");
-        QTest::newRow("nothing chosen") << QByteArray() << true << QByteArray("none");
-        QTest::newRow("the user's choice") << QByteArray("xcb_glx") << false << QByteArray("xcb_glx");
-    }
-    void openGlIsDeclinedUnlessChosen()
-    {
-        QFETCH(QByteArray, chosen);
-        QFETCH(bool, declined);
-        QFETCH(QByteArray, duringStart);
-        const char *name = "QT_XCB_GL_INTEGRATION";
-        if (chosen.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, chosen);
-        const bool made = startupqt::declineOpenGl();
-        QCOMPARE(made, declined);
-        QCOMPARE(qgetenv(name), duringStart);
-        QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
-        startupqt::restoreOpenGlSetting(made);
-        QCOMPARE(qEnvironmentVariableIsSet(name), !chosen.isNull());
-        QCOMPARE(qgetenv(name), chosen);
-        qunsetenv(name);
     }
 };
 
