@@ -45,7 +45,6 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
         ownDetachedStarter = std::make_unique<ProcessDetachedStarter>();
         services.detachedStarter = ownDetachedStarter.get();
     }
-    aboutDlg.setUrlOpener(services.urlOpener);
     if (!services.groupControl) {
         ownGroupControl = std::make_unique<LinuxProcessGroupControl>(
             LinuxProcessGroupControl::defaultHelperPath());

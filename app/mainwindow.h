@@ -279,12 +279,18 @@ private:
     void stopPreviewForSelection();
     void preparePreviewForRow(const QString &sourcePath);
 
-    // Member dialogs: top-level frameless windows that live as long as the window.
-    videoInfo videoInfoDlg;
-    settingDialog settingDlg;
-    openProgress openProgressDlg;
-    errFiledialog errFileDlg;
-    about aboutDlg;
+    // Member dialogs: top-level frameless windows, each built when it is first needed
+    // (app/mainwindow/dialogs.cpp); they live as long as the window.
+    videoInfo &videoInfoDialog();
+    settingDialog &settingsDialog();
+    openProgress &openProgressDialog();
+    errFiledialog &addResultDialog();
+    about &aboutDialog();
+    std::unique_ptr<videoInfo> videoInfoDlg;
+    std::unique_ptr<settingDialog> settingDlg;
+    std::unique_ptr<openProgress> openProgressDlg;
+    std::unique_ptr<errFiledialog> errFileDlg;
+    std::unique_ptr<about> aboutDlg;
 
     QTimer positionTimer;
     QTimer stopDelayTimer;

@@ -3,10 +3,12 @@
 // the window. Timed from outside as a whole process (bench/preview-cpu-memory.sh does).
 // Run from the program folder.
 #include "app/mainwindow.h"
+#include "platform/programfolder.h"
 #include "player/previewplayer.h"
 #include "rows/conversionjob.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -24,6 +26,7 @@ int main(int argc, char **argv)
     }
     const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     const QString seconds = QString::fromLocal8Bit(argv[2]);
+    programfolder::setPath(QDir::currentPath()); // the preview engine's module is there
     MainWindow window;
     window.show();
     auto *list = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));

@@ -1,39 +1,32 @@
 #include "player/previewplayer.h"
 
-#include "player/engine/clocks.h"
-#include "player/engine/player_globals.h"
-#include "player/engine/player_messages.h"
-#include "player/engine/player_state.h"
-#include "player/engine/preview.h"
+#include "platform/programfolder.h"
+#include "player/previewengine.h"
 
 #include <QFile>
+#include <QLibrary>
 
-#include <SDL.h>
-
-#include <csignal>
-#include <cstdlib>
+#include <algorithm>
 
 namespace {
 // The engine's refresh thread asks for a display refresh every 5 ms; serving its events as
 // often keeps the pictures on time.
 constexpr int eventServiceMs = 5;
 const char blankPictureFile[] = "acd.bmp";
+constexpr int fullVolume = 128;
 
-SDL_Surface *blackSurface(int width, int height)
+QString &replacedModulePath()
 {
-    SDL_Surface *surface =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0);
-    if (surface)
-        SDL_FillRect(surface, nullptr, 0);
-    return surface;
+    static QString path;
+    return path;
 }
 
-PreviewPlayer::End endOf(PreviewLoopStatus status)
+PreviewPlayer::End endOf(PreviewEngine::Pump pump)
 {
-    switch (status) {
-    case PreviewLoopStatus::Finished:
+    switch (pump) {
+    case PreviewEngine::Pump::Finished:
         return PreviewPlayer::End::Finished;
-    case PreviewLoopStatus::Failed:
+    case PreviewEngine::Pump::Failed:
         return PreviewPlayer::End::Failed;
     default:
         return PreviewPlayer::End::Stopped;
@@ -46,14 +39,6 @@ PreviewPlayer::PreviewPlayer(QObject *parent) : QObject(parent)
     eventTimer.setTimerType(Qt::PreciseTimer);
     eventTimer.setInterval(eventServiceMs);
     connect(&eventTimer, &QTimer::timeout, this, &PreviewPlayer::serveEvents);
-    PlayerNotifier *notifier = playerNotifier();
-    connect(notifier, &PlayerNotifier::messageRaised, this, &PreviewPlayer::messageRaised,
-            Qt::QueuedConnection);
-    connect(notifier, &PlayerNotifier::frameImageChanged, this, &PreviewPlayer::takeFrameNotice,
-            Qt::QueuedConnection);
-    previewStopRequested = 0;
-    snapshotRequested = 0;
-    ::snapshotJpegQuality = -1;
 }
 
 PreviewPlayer::~PreviewPlayer()
@@ -61,67 +46,74 @@ PreviewPlayer::~PreviewPlayer()
     close();
 }
 
+QString PreviewPlayer::moduleFileName()
+{
+    return QStringLiteral(ZV_PREVIEW_MODULE_FILE);
+}
+
+QString PreviewPlayer::modulePath()
+{
+    if (!replacedModulePath().isEmpty())
+        return replacedModulePath();
+    return programfolder::path() + QLatin1Char('/') + moduleFileName();
+}
+
+void PreviewPlayer::setModulePath(const QString &path)
+{
+    replacedModulePath() = path;
+}
+
+// The module stays loaded for the rest of the process: the engine's threads, SDL and its
+// exit handler live in it.
+PreviewEngine *PreviewPlayer::loadEngine()
+{
+    QLibrary module(modulePath());
+    const auto entry = reinterpret_cast<PreviewEngineEntry>(module.resolve(previewEngineEntryName));
+    if (!entry) {
+        setUpError = QStringLiteral("Could not load the preview engine - %1\n").arg(module.errorString());
+        return nullptr;
+    }
+    return entry();
+}
+
 QString PreviewPlayer::setUp(int width, int height, quintptr windowId)
 {
-    if (setUpDone || !setUpError.isEmpty())
+    if (engine || !setUpError.isEmpty())
         return setUpError;
-    if (windowId != 0)
-        setenv("SDL_WINDOWID", QByteArray::number(qulonglong(windowId)).constData(), 1);
-    // SDL turns SIGINT and SIGTERM into quit events that only a running preview reads; keep
-    // their usual effect of ending the program.
-    struct sigaction interrupt = {}, terminate = {};
-    sigaction(SIGINT, nullptr, &interrupt);
-    sigaction(SIGTERM, nullptr, &terminate);
-    const int initResult = SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO);
-    sigaction(SIGINT, &interrupt, nullptr);
-    sigaction(SIGTERM, &terminate, nullptr);
-    if (initResult != 0) {
-        setUpError = QStringLiteral("Could not initialize SDL - %1\n")
-                         .arg(QString::fromLocal8Bit(SDL_GetError()));
+    PreviewEngine *loaded = loadEngine();
+    if (!loaded)
         return setUpError;
-    }
-    static const bool quitAtExit = std::atexit(SDL_Quit) == 0;
-    Q_UNUSED(quitAtExit);
-    if (!openPlayerScreen(width, height)) {
-        setUpError = QStringLiteral("SDL: could not set video mode - exiting!");
+    setUpError = loaded->setUp(width, height, windowId);
+    if (!setUpError.isEmpty())
         return setUpError;
-    }
-    setUpDone = true;
+    engine = loaded;
+    QObject *notifier = engine->notifier();
+    connect(notifier, SIGNAL(messageRaised(QString)), this, SIGNAL(messageRaised(QString)),
+            Qt::QueuedConnection);
+    connect(notifier, SIGNAL(frameImageChanged()), this, SLOT(takeFrameNotice()),
+            Qt::QueuedConnection);
+    engine->setStopRequested(stopWanted);
+    engine->setFinished(finishedFlag);
+    engine->setVolume(volumeLevel);
+    engine->setSnapshotJpegQuality(jpegQuality);
+    engine->dropSnapshotRequest();
+    if (windowPainted)
+        engine->markWindowPainted();
+    framesBefore = engine->framesMade();
     return QString();
 }
 
 void PreviewPlayer::blankArea(int width, int height)
 {
-    if (setUpDone) {
-        QFile::remove(QLatin1String(blankPictureFile));
-        SDL_FreeSurface(blankSurface);
-        blankSurface = nullptr;
-        if (SDL_Surface *black = blackSurface(width, height)) {
-            SDL_SaveBMP(black, blankPictureFile);
-            SDL_FreeSurface(black);
-        }
-        SDL_FreeSurface(spareSurface);
-        spareSurface = blackSurface(width, height);
-        blankSurface = SDL_LoadBMP(blankPictureFile);
-        if (blankSurface && sdlScreen
-            && SDL_BlitSurface(blankSurface, nullptr, sdlScreen, nullptr) == 0) {
-            SDL_Delay(10);
-            SDL_Flip(sdlScreen);
-        }
-    }
-    std::lock_guard<std::mutex> lock(frameImageMutex);
-    currentFrameImage = QImage();
+    if (engine)
+        engine->blankArea(width, height);
 }
 
 bool PreviewPlayer::start(const QString &path)
 {
-    if (!setUpDone)
+    if (!engine)
         return false;
-    SDL_EventState(SDL_ACTIVEEVENT, SDL_IGNORE);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
-    // A stop left by an earlier preview (a removed row, a cleared list) is not this one's.
-    previewStopRequested = 0;
-    if (!startPlayerState(path)) {
+    if (!engine->start(path)) {
         eventTimer.stop();
         return false;
     }
@@ -131,212 +123,210 @@ bool PreviewPlayer::start(const QString &path)
 
 void PreviewPlayer::serveEvents()
 {
-    const PreviewLoopStatus status = pumpPlayerEvents(0);
-    if (status == PreviewLoopStatus::Running)
+    const PreviewEngine::Pump pump = engine->pumpEvents();
+    if (pump == PreviewEngine::Pump::Running)
         return;
     eventTimer.stop();
-    emit ended(endOf(status));
+    emit ended(endOf(pump));
 }
 
 void PreviewPlayer::close()
 {
     eventTimer.stop();
-    closePlayerState();
+    if (engine)
+        engine->close();
 }
 
 void PreviewPlayer::shutDown()
 {
     QFile::remove(QLatin1String(blankPictureFile));
-    if (setUpDone) {
-        SDL_FreeSurface(blankSurface);
-        blankSurface = nullptr;
-        SDL_FreeSurface(spareSurface);
-        spareSurface = nullptr;
-    }
-    previewStopRequested = 1;
+    if (engine)
+        engine->releaseSurfaces();
+    setStopRequested(true);
     close();
 }
 
 bool PreviewPlayer::exists() const
 {
-    return currentPlayerState != nullptr;
+    return engine && engine->exists();
 }
 
 bool PreviewPlayer::running() const
 {
-    return runningPlayerState != nullptr;
+    return engine && engine->running();
 }
 
 bool PreviewPlayer::paused() const
 {
-    PlayerState *state = currentPlayerState;
-    return state && state->paused;
+    return engine && engine->paused();
 }
 
 void PreviewPlayer::togglePause()
 {
-    if (PlayerState *state = currentPlayerState)
-        togglePlayerPause(state);
+    if (engine)
+        engine->togglePause();
 }
 
 bool PreviewPlayer::seek(int64_t positionMicros)
 {
-    return postSeekRequest(currentPlayerState, positionMicros);
+    return engine && engine->seek(positionMicros);
 }
 
 bool PreviewPlayer::finished() const
 {
-    return playbackFinished != 0;
+    return engine ? engine->finished() : finishedFlag;
 }
 
 void PreviewPlayer::setFinished(bool finished)
 {
-    playbackFinished = finished ? 1 : 0;
+    finishedFlag = finished;
+    if (engine)
+        engine->setFinished(finished);
 }
 
 void PreviewPlayer::clearEnd()
 {
-    playbackFinished = 0;
-    if (PlayerState *state = currentPlayerState)
-        state->paused = 0;
+    setFinished(false);
+    if (engine)
+        engine->clearPause();
 }
 
 bool PreviewPlayer::stopRequested() const
 {
-    return previewStopRequested != 0;
+    return engine ? engine->stopRequested() : stopWanted;
 }
 
 void PreviewPlayer::setStopRequested(bool requested)
 {
-    previewStopRequested = requested ? 1 : 0;
+    stopWanted = requested;
+    if (engine)
+        engine->setStopRequested(requested);
 }
 
 bool PreviewPlayer::mediaOpened() const
 {
-    PlayerState *state = currentPlayerState;
-    return state && state->mediaOpened;
+    return engine && engine->mediaOpened();
 }
 
 int64_t PreviewPlayer::startMicros() const
 {
-    PlayerState *state = currentPlayerState;
-    return state ? int64_t(state->mediaStartTime) : 0;
+    return engine ? engine->startMicros() : 0;
 }
 
 int64_t PreviewPlayer::durationMicros() const
 {
-    PlayerState *state = currentPlayerState;
-    return state ? int64_t(state->mediaDuration) : 0;
+    return engine ? engine->durationMicros() : 0;
 }
 
 double PreviewPlayer::position() const
 {
-    return playbackPosition;
+    return engine ? engine->position() : 0.0;
 }
 
 void PreviewPlayer::beginScrub()
 {
-    PlayerState *running = runningPlayerState;
-    if (!running)
+    if (!running())
         return;
+    const bool runningPaused = engine->runningPaused();
     if (pausedBeforeScrub == -1)
-        pausedBeforeScrub = running->paused;
-    if (!running->paused && currentPlayerState)
-        togglePlayerPause(currentPlayerState);
+        pausedBeforeScrub = runningPaused ? 1 : 0;
+    if (!runningPaused)
+        engine->togglePause();
 }
 
 void PreviewPlayer::scrubTo(int64_t positionMicros)
 {
-    PlayerState *state = currentPlayerState;
-    if (!runningPlayerState || !state)
+    if (!running() || !engine->exists())
         return;
     if (positionMicros >= 0)
-        postSeekRequest(state, positionMicros);
+        engine->seek(positionMicros);
     if (pausedBeforeScrub != 0 && !scrubResumed) {
-        togglePlayerPause(state);
+        engine->togglePause();
         scrubResumed = true;
     }
 }
 
 void PreviewPlayer::endScrub()
 {
-    if (!runningPlayerState)
+    if (!running())
         return;
-    if (PlayerState *state = currentPlayerState)
-        togglePlayerPause(state);
+    engine->togglePause();
     scrubResumed = false;
     pausedBeforeScrub = -1;
 }
 
 void PreviewPlayer::setVolume(int volume)
 {
-    setPlaybackVolume(volume);
+    volumeLevel = std::clamp(volume, 0, fullVolume);
+    if (engine)
+        engine->setVolume(volume);
 }
 
 int PreviewPlayer::volume() const
 {
-    return playbackVolume;
+    return engine ? engine->volume() : volumeLevel;
 }
 
 void PreviewPlayer::setSnapshotJpegQuality(int quality)
 {
-    ::snapshotJpegQuality = quality;
+    jpegQuality = quality;
+    if (engine)
+        engine->setSnapshotJpegQuality(quality);
 }
 
 int PreviewPlayer::snapshotJpegQuality() const
 {
-    return ::snapshotJpegQuality;
+    return engine ? engine->snapshotJpegQuality() : jpegQuality;
 }
 
 void PreviewPlayer::requestSnapshot(const QString &path)
 {
-    ::requestSnapshot(path);
+    if (engine)
+        engine->requestSnapshot(path);
 }
 
 bool PreviewPlayer::lastSnapshotSaved() const
 {
-    return snapshotSaved;
+    return engine && engine->lastSnapshotSaved();
 }
 
 qsizetype PreviewPlayer::frameImageBytes() const
 {
-    std::lock_guard<std::mutex> lock(frameImageMutex);
-    return currentFrameImage.isNull() ? -1 : currentFrameImage.sizeInBytes();
+    return engine ? engine->frameImageBytes() : -1;
 }
 
 void PreviewPlayer::paintFrameImage(const std::function<void(const QImage &)> &draw)
 {
-    windowPainted = 1;
-    std::lock_guard<std::mutex> lock(frameImageMutex);
-    if (currentFrameImage.isNull())
+    windowPainted = true;
+    if (!engine)
         return;
-    const uint64_t serial = frameImageSerial;
-    if (serial != lastPaintedSerial) {
+    const uint64_t serial = engine->paintFrameImage(draw);
+    if (serial != 0 && serial != lastPaintedSerial) {
         lastPaintedSerial = serial;
         ++paintedCount;
     }
-    draw(currentFrameImage);
 }
 
 uint64_t PreviewPlayer::framesMade() const
 {
-    return frameImageSerial;
+    return engine ? engine->framesMade() - framesBefore : 0;
 }
 
 void PreviewPlayer::takeFrameNotice()
 {
-    frameImageNoticeTaken();
+    if (engine)
+        engine->frameNoticeTaken();
     emit frameImageChanged();
 }
 
 void PreviewPlayer::closeAudio()
 {
-    if (setUpDone)
-        SDL_CloseAudio();
+    if (engine)
+        engine->closeAudio();
 }
 
 void PreviewPlayer::renewFormatOptions()
 {
-    avformat_free_context(formatOptions);
-    formatOptions = avformat_alloc_context();
+    if (engine)
+        engine->renewFormatOptions();
 }

@@ -10,8 +10,10 @@
 //
 // While a preview runs, a timer on the GUI thread serves the engine's events (picture
 // overlays, display refreshes, the end of an unplayable input); it stops when the preview
-// has played out, a stop is requested, the input fails or the preview is closed. SDL and
-// FFmpeg are set up by setUp, not before: a window that never previews never touches them.
+// has played out, a stop is requested, the input fails or the preview is closed. The engine
+// (FFmpeg and SDL) is a module of the program folder that setUp loads: a window that never
+// previews never maps their libraries. Until then the player keeps the flags and settings
+// that the window sets and hands them to the engine when it is loaded.
 
 #include <QImage>
 #include <QObject>
@@ -20,6 +22,8 @@
 
 #include <cstdint>
 #include <functional>
+
+class PreviewEngine;
 
 class PreviewPlayer final : public QObject
 {
@@ -36,11 +40,18 @@ public:
     // Closes a preview that exists: its threads never outlive the window.
     ~PreviewPlayer() override;
 
-    // Sets up SDL (timer, audio and video) and the preview screen of `width` x `height`;
-    // `windowId`, when not 0, is the native window SDL draws into. Done once; later calls
-    // only report the first outcome. An empty string on success, else the message to show.
+    // Loads the engine's module, then sets up SDL (timer, audio and video) and the preview
+    // screen of `width` x `height`; `windowId`, when not 0, is the native window SDL draws
+    // into. Done once; later calls only report the first outcome. An empty string on
+    // success, else the message to show.
     QString setUp(int width, int height, quintptr windowId);
-    bool isSetUp() const { return setUpDone; }
+    bool isSetUp() const { return engine != nullptr; }
+
+    // The engine's module: its file name in the program folder, and the path setUp loads
+    // (the program folder's file unless replaced; an empty path restores it).
+    static QString moduleFileName();
+    static QString modulePath();
+    static void setModulePath(const QString &path);
 
     // Blanks the preview area (a black picture of the area's size, also written to
     // "acd.bmp" in the working folder) and drops the last frame image.
@@ -100,7 +111,7 @@ public:
     // Calls `draw` with the frame image (not null) under its lock; marks the window painted,
     // which lets the engine make frame images.
     void paintFrameImage(const std::function<void(const QImage &)> &draw);
-    // Frame images made so far, and how many different ones were painted.
+    // Frame images made for this player so far, and how many different ones were painted.
     uint64_t framesMade() const;
     uint64_t framesPainted() const { return paintedCount; }
 
@@ -117,15 +128,27 @@ signals:
     // A message of the engine for the user.
     void messageRaised(const QString &text);
 
-private:
-    void serveEvents();
+private slots:
+    // The engine's notice of a new frame image (queued from its video thread).
     void takeFrameNotice();
 
+private:
+    void serveEvents();
+
+    PreviewEngine *loadEngine();
+
     QTimer eventTimer;
-    bool setUpDone = false;
+    PreviewEngine *engine = nullptr; // set once setUp has succeeded
     QString setUpError;
+    // What the window set before the engine was loaded.
+    bool stopWanted = false;
+    bool finishedFlag = false;
+    int volumeLevel = 128;
+    int jpegQuality = -1;
+    bool windowPainted = false;
     int pausedBeforeScrub = -1;
     bool scrubResumed = false;
+    uint64_t framesBefore = 0; // the engine's count when this player set it up
     uint64_t lastPaintedSerial = 0;
     uint64_t paintedCount = 0;
 };

@@ -1,4 +1,5 @@
-// The main window's about, preferences and update-check slots.
+// The main window's member dialogs (built on first use), and its about, preferences and
+// update-check slots.
 #include "app/mainwindow.h"
 
 #include "app/preferencedialog.h"
@@ -15,6 +16,14 @@
 namespace {
 constexpr int shutDownAfterBatch = 1;
 constexpr int batchDonePercent = 100;
+
+template<typename Dialog>
+Dialog &builtOnFirstUse(std::unique_ptr<Dialog> &dialog)
+{
+    if (!dialog)
+        dialog = std::make_unique<Dialog>();
+    return *dialog;
+}
 } // namespace
 
 void MainWindow::setPreferencesRunner(std::function<int(preferenceDialog &)> run)
@@ -33,9 +42,36 @@ QString MainWindow::programFolder() const
                                            : programFolderOverride;
 }
 
+videoInfo &MainWindow::videoInfoDialog()
+{
+    return builtOnFirstUse(videoInfoDlg);
+}
+
+settingDialog &MainWindow::settingsDialog()
+{
+    return builtOnFirstUse(settingDlg);
+}
+
+openProgress &MainWindow::openProgressDialog()
+{
+    return builtOnFirstUse(openProgressDlg);
+}
+
+errFiledialog &MainWindow::addResultDialog()
+{
+    return builtOnFirstUse(errFileDlg);
+}
+
+about &MainWindow::aboutDialog()
+{
+    if (!aboutDlg)
+        builtOnFirstUse(aboutDlg).setUrlOpener(services.urlOpener);
+    return *aboutDlg;
+}
+
 void MainWindow::aboutFun()
 {
-    aboutDlg.exec();
+    aboutDialog().exec();
 }
 
 void MainWindow::preferenceFun()

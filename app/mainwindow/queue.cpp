@@ -27,8 +27,6 @@
 #include <QSettings>
 #include <QTreeWidget>
 
-#include <SDL.h>
-
 namespace {
 constexpr int idleRefreshMs = 200;
 constexpr int firstIdleRefreshMs = 100;
@@ -427,8 +425,8 @@ void MainWindow::addFiles(const QStringList &paths, AddSource source)
     adding.names = std::make_shared<outputnames::UniqueOutputNames>(listed.outputs, listed.sources);
 
     // The window takes no input while files are added; the progress window shows each file.
-    openProgressDlg.setWindowModality(Qt::ApplicationModal);
-    openProgressDlg.show();
+    openProgressDialog().setWindowModality(Qt::ApplicationModal);
+    openProgressDialog().show();
 
     // Files the helper is never asked about are refused in their turn.
     QStringList toProbe;
@@ -462,9 +460,9 @@ void MainWindow::showAddingFile(int file)
         return;
     adding.shown = file;
     const QString &path = adding.paths.at(file);
-    openProgressDlg.setRange(0, adding.count);
-    openProgressDlg.setFileName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
-    openProgressDlg.setValue(adding.next - adding.firstRow + 1);
+    openProgressDialog().setRange(0, adding.count);
+    openProgressDialog().setFileName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    openProgressDialog().setValue(adding.next - adding.firstRow + 1);
 }
 
 void MainWindow::takeAddingFile()
@@ -477,15 +475,15 @@ void MainWindow::takeAddingFile()
             adding.source == AddSource::Drop ? list->topLevelItemCount() : adding.firstRow;
         probe.outputName = adding.names->claim(probe.outputName, probe.outputFolder,
                                                probe.sourceFolder + probe.fileName, firstNumber);
-        if (openProgressDlg.value() >= adding.count)
-            openProgressDlg.close();
+        if (openProgressDialog().value() >= adding.count)
+            openProgressDialog().close();
         probe.targetAudioBitrate = rowtargets::audioBitrate(ui->ABitrate->currentText());
         addProbedFile();
         buildItemArguments(adding.next);
         ++adding.next;
     } else {
-        if (openProgressDlg.value() >= adding.count)
-            openProgressDlg.close();
+        if (openProgressDialog().value() >= adding.count)
+            openProgressDialog().close();
         --adding.count;
         rejectedFiles << probe.sourceFolder + probe.fileName;
     }
@@ -494,13 +492,13 @@ void MainWindow::takeAddingFile()
 void MainWindow::finishAdding(int addedCount)
 {
     if (!rejectedFiles.isEmpty()) {
-        errFileDlg.setAddedCount(addedCount);
-        errFileDlg.setFailedFiles(rejectedFiles);
+        addResultDialog().setAddedCount(addedCount);
+        addResultDialog().setFailedFiles(rejectedFiles);
         if (addResultRunner)
-            addResultRunner(errFileDlg);
+            addResultRunner(addResultDialog());
         else
-            errFileDlg.exec();
-        errFileDlg.clearErrorList();
+            addResultDialog().exec();
+        addResultDialog().clearErrorList();
         rejectedFiles.clear();
     }
 
@@ -514,8 +512,10 @@ void MainWindow::finishAdding(int addedCount)
     }
     probe.fileName.clear();
     probe.fileExt.clear();
-    openProgressDlg.close();
-    openProgressDlg.setWindowModality(Qt::NonModal);
+    if (openProgressDlg) {
+        openProgressDlg->close();
+        openProgressDlg->setWindowModality(Qt::NonModal);
+    }
     openDelayTimer.start(openDelayMs);
     adding = AddingFiles();
     emit filesAdded();

@@ -8,8 +8,7 @@
 #include "ui_mainwindow.h"
 
 #include <QComboBox>
-
-#include <SDL.h>
+#include <QThread>
 
 namespace {
 
@@ -92,7 +91,7 @@ void MainWindow::on_treeWidget_itemSelectionChanged()
         showDeviceImage(ui->ProfileDevice->currentIndex());
 
         const QString source = argumentSourcePath(args);
-        SDL_Delay(waitBeforePreviewMs);
+        QThread::msleep(waitBeforePreviewMs);
         stopDelayTimer.stop();
         positionTimer.start(positionPollAfterSelectionMs);
         preparePreviewForRow(source);
@@ -103,7 +102,7 @@ void MainWindow::on_treeWidget_itemSelectionChanged()
             enableEditButtons(*ui, !collectItemInfo().value(1).isEmpty());
         }
     }
-    SDL_Delay(waitAfterSelectionMs);
+    QThread::msleep(waitAfterSelectionMs);
     connect(list, SIGNAL(itemSelectionChanged()), this, SLOT(on_treeWidget_itemSelectionChanged()),
             Qt::UniqueConnection);
 }
@@ -123,6 +122,6 @@ void MainWindow::fileInfo()
 {
     if (!rowtargets::currentRow(*ui->treeWidget))
         return;
-    videoInfoDlg.setInfo(collectItemInfo());
-    videoInfoDlg.exec();
+    videoInfoDialog().setInfo(collectItemInfo());
+    videoInfoDialog().exec();
 }

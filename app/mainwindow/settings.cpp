@@ -199,13 +199,13 @@ void MainWindow::on_SettingButton_clicked()
     QTreeWidgetItem *current = rowtargets::currentRow(*ui->treeWidget);
     if (!current)
         return;
-    settingDlg.loadFromItem(current);
-    if (settingDlg.exec() != QDialog::Accepted) {
+    settingsDialog().loadFromItem(current);
+    if (settingsDialog().exec() != QDialog::Accepted) {
         resumePreview();
         return;
     }
 
-    QTreeWidgetItem *row = settingDlg.currentItem();
+    QTreeWidgetItem *row = settingsDialog().currentItem();
     const QStringList indexes = row->data(NameColumn, ComboIndexesRole).toStringList();
     const QStringList argsBefore = argumentsOf(*row);
     bool typedItemAdded = false;
@@ -238,11 +238,11 @@ void MainWindow::on_SettingButton_clicked()
             on_Vcodec_activated(n);
             break;
         case VSizeIndex:
-            if (chooseText(ui->VSize, settingDlg.videoSizeText(), "-s", TypedValue::FrameSize))
+            if (chooseText(ui->VSize, settingsDialog().videoSizeText(), "-s", TypedValue::FrameSize))
                 on_VSize_activated(ui->VSize->currentIndex());
             break;
         case VBitrateIndex:
-            if (chooseText(ui->VBitrate, settingDlg.videoBitrateText(), "-b", TypedValue::VideoBitrate))
+            if (chooseText(ui->VBitrate, settingsDialog().videoBitrateText(), "-b", TypedValue::VideoBitrate))
                 on_VBitrate_activated(ui->VBitrate->currentText());
             break;
         case VframeRateIndex:

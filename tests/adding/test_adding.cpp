@@ -77,7 +77,7 @@ class AddingTest final : public QObject
         QSignalSpy added(window.get(), &MainWindow::filesAdded);
         window->on_actionOpen_triggered();
         QVERIFY(window->isAddingFiles());
-        QCOMPARE(window->openProgressDlg.windowModality(), Qt::ApplicationModal);
+        QCOMPARE(window->openProgressDialog().windowModality(), Qt::ApplicationModal);
         QVERIFY(added.wait(60000));
         QVERIFY(!window->isAddingFiles());
     }
@@ -218,7 +218,7 @@ private slots:
         // After the operation: last row current, adding state cleared, dialogs closed.
         QCOMPARE(list()->currentItem(), row(0));
         QVERIFY(window->probe.fileName.isEmpty() && window->probe.fileExt.isEmpty());
-        QVERIFY(!window->openProgressDlg.isVisible());
+        QVERIFY(!window->openProgressDialog().isVisible());
         QVERIFY(!result.shown);
         QVERIFY(widget<QWidget>("ConvertePushButton")->isEnabled());
         QVERIFY(widget<QTextEdit>("textEdit")->toPlainText().contains(QStringLiteral("Duration:")));
@@ -308,9 +308,9 @@ private slots:
     void progressCountsAddedFiles()
     {
         addByDialog({clip("notes.txt"), clip("clip.avi"), clip("tone.wav")});
-        QCOMPARE(window->openProgressDlg.maximum(), 2);
-        QCOMPARE(window->openProgressDlg.value(), 2);
-        QVERIFY(!window->openProgressDlg.isVisible());
+        QCOMPARE(window->openProgressDialog().maximum(), 2);
+        QCOMPARE(window->openProgressDialog().value(), 2);
+        QVERIFY(!window->openProgressDialog().isVisible());
     }
 
     // Outputs never collide with a listed output, a listed source or a file that
@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(row(1)->text(OutputFileColumn), QStringLiteral("clip1.mp4"));
         // The steps after the loop still ran.
         QCOMPARE(list()->currentItem(), row(1));
-        QVERIFY(!window->openProgressDlg.isVisible());
+        QVERIFY(!window->openProgressDialog().isVisible());
         QVERIFY(window->probe.fileExt.isEmpty());
         QVERIFY(window->openDelayTimer.isActive());
     }

@@ -22,7 +22,6 @@
 #include <csignal>
 #include <memory>
 
-#include <SDL.h>
 
 
 class MainWindowTest final : public QObject
@@ -275,7 +274,6 @@ private slots:
     void terminationSignalsKeepTheirEffect()
     {
         window.reset();
-        SDL_Quit();
         struct sigaction plain = {}, saved[2] = {};
         plain.sa_handler = SIG_DFL;
         const int caught[] = {SIGINT, SIGTERM};

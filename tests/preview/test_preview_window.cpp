@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTreeWidget>
 #include <QFile>
+#include <QLibrary>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -138,6 +139,12 @@ private slots:
         qputenv("HOME", home.path().toLocal8Bit()); // the working folder is programFolder
         QVERIFY2(!colourClip().isEmpty(), "ffmpeg could not make the test clip");
         QVERIFY(!soundOnlyClip().isEmpty());
+        // The program loads the engine's module at its first preview, from the program
+        // folder. Mapping it here first keeps the first case's timing like the others' (the
+        // cases compare positions a few hundredths of a second apart); the player still looks
+        // the module up itself.
+        QLibrary engine(PreviewPlayer::modulePath());
+        QVERIFY2(engine.load(), qPrintable(engine.errorString()));
     }
 
     void init()
@@ -376,10 +383,10 @@ private slots:
         bool pausedWhileOpen = false, dialogShown = false;
         double pausedAt = -1;
         QTimer::singleShot(300, [&] {
-            dialogShown = window->settingDlg.isVisible();
+            dialogShown = window->settingsDialog().isVisible();
             pausedWhileOpen = player().paused();
             pausedAt = position();
-            window->settingDlg.reject();
+            window->settingsDialog().reject();
         });
         window->on_SettingButton_clicked(); // returns when the dialog closes
         QVERIFY(dialogShown);
@@ -435,6 +442,43 @@ private slots:
         QVERIFY2(box->text().contains("damaged.avi") && box->text().contains("could not"), qPrintable(box->text()));
         QCOMPARE(ui().treeWidget->topLevelItemCount(), 1);
         QVERIFY(!player().exists());
+    }
+
+    // A missing or damaged engine module: Play shows why and the window stays stopped.
+    void withoutItsEngineThePreviewSaysSoAndStaysStopped_data()
+    {
+        QTest::addColumn<QByteArray>("moduleBytes");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a library") << QByteArray("\x7f" "ELF but no more");
+    }
+    void withoutItsEngineThePreviewSaysSoAndStaysStopped()
+    {
+        QFETCH(QByteArray, moduleBytes);
+        const QString module = scratch.filePath("engine-" + QString::number(moduleBytes.size()) + ".so");
+        if (!moduleBytes.isEmpty()) {
+            QFile file(module);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(moduleBytes);
+        }
+        PreviewPlayer::setModulePath(module);
+        addRow(colourClip());
+        makeCurrent(0);
+        window->on_PlayButton_clicked();
+        PreviewPlayer::setModulePath(QString());
+        QVERIFY(!player().isSetUp());
+        QVERIFY(!player().exists() && !player().serving());
+        QVERIFY(stoppedLook());
+        QMessageBox *box = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<QMessageBox *>(top); b && b->isVisible())
+                box = b;
+        QVERIFY(box);
+        QVERIFY2(box->text().contains("preview engine") && box->text().contains(module), qPrintable(box->text()));
+        QCOMPARE(ui().treeWidget->topLevelItemCount(), 1);
+        // Play again reports the same outcome without trying anew.
+        box->close();
+        window->on_PlayButton_clicked();
+        QVERIFY(!player().isSetUp() && stoppedLook());
     }
 
     void nextAndPreviousMakeTheNeighbourCurrent_data()

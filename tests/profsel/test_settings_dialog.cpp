@@ -50,7 +50,7 @@ class ProfileSelectionTest final : public QObject
     WindowFixture f;
     QTemporaryDir scratch;
 
-    settingDialog &dialog() { return f.window->settingDlg; }
+    settingDialog &dialog() { return f.window->settingsDialog(); }
     QComboBox *box(const char *name) { return dialog().findChild<QComboBox *>(name); }
     static QStringList indexesOf(const QTreeWidgetItem *row)
     {

@@ -1,13 +1,15 @@
 #pragma once
 // A program folder of the test's own. Windows load their profiles, pictures and
 // skins from the working directory and write their settings file there; they
-// write scripts into the program folder's "tmp" and start the helpers beside the
-// program. This folder links every item the program needs to the built program
-// folder, and becomes the working directory and the program folder while it
-// lives, so a test never writes into the build's program folder. It also gives
-// the test a fresh home, where the window makes its default folders.
+// write scripts into the program folder's "tmp", start the helpers beside the
+// program and load the preview engine from there. This folder links every item
+// the program needs to the built program folder, and becomes the working
+// directory and the program folder while it lives, so a test never writes into
+// the build's program folder. It also gives the test a fresh home, where the
+// window makes its default folders.
 #include "app/startup.h"
 #include "platform/programfolder.h"
+#include "player/previewplayer.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,8 @@ public:
             if (QFileInfo::exists(built.filePath(item.name)))
                 QFile::link(built.filePath(item.name), folder.filePath(item.name));
         }
+        const QString engine = PreviewPlayer::moduleFileName();
+        QFile::link(built.filePath(engine), folder.filePath(engine));
         QDir().mkpath(home());
         qputenv("HOME", home().toLocal8Bit());
         qunsetenv("XDG_CONFIG_HOME");
