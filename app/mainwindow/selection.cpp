@@ -8,12 +8,9 @@
 #include "ui_mainwindow.h"
 
 #include <QComboBox>
-#include <QThread>
 
 namespace {
 
-constexpr int waitBeforePreviewMs = 10;
-constexpr int waitAfterSelectionMs = 50;
 constexpr int positionPollAfterSelectionMs = 200;
 
 // Each settings list and the row role holding its items, in refill order.
@@ -91,7 +88,6 @@ void MainWindow::on_treeWidget_itemSelectionChanged()
         showDeviceImage(ui->ProfileDevice->currentIndex());
 
         const QString source = argumentSourcePath(args);
-        QThread::msleep(waitBeforePreviewMs);
         stopDelayTimer.stop();
         positionTimer.start(positionPollAfterSelectionMs);
         preparePreviewForRow(source);
@@ -102,7 +98,7 @@ void MainWindow::on_treeWidget_itemSelectionChanged()
             enableEditButtons(*ui, !collectItemInfo().value(1).isEmpty());
         }
     }
-    QThread::msleep(waitAfterSelectionMs);
+    // Selection changes made while the slot works are its own; the user's next one is handled.
     connect(list, SIGNAL(itemSelectionChanged()), this, SLOT(on_treeWidget_itemSelectionChanged()),
             Qt::UniqueConnection);
 }
