@@ -50,6 +50,7 @@ struct Run
 {
     size_t delivered = 0;
     bool stopped = false;
+    bool couldNotRun = false;   // not started, or its loader gave up (exit code 127)
     std::string ended;
 };
 
@@ -60,6 +61,7 @@ Run runReader(const std::vector<std::string> &paths, size_t first,
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
         run.ended = "cannot run the media reader: " + std::string(std::strerror(errno));
+        run.couldNotRun = true;
         return run;
     }
     const std::string program = mediaReaderPath();
@@ -81,6 +83,7 @@ Run runReader(const std::vector<std::string> &paths, size_t first,
     if (spawned != 0) {
         ::close(out[0]);
         run.ended = "cannot run the media reader " + program + ": " + std::strerror(spawned);
+        run.couldNotRun = true;
         return run;
     }
 
@@ -114,6 +117,7 @@ Run runReader(const std::vector<std::string> &paths, size_t first,
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     run.ended = endedHow(status);
+    run.couldNotRun = WIFEXITED(status) && WEXITSTATUS(status) == 127;
     return run;
 }
 
@@ -137,12 +141,11 @@ void readMedia(const std::vector<std::string> &paths,
             return;
         // The reader ended before answering for paths[next]: that file fails. A reader
         // that cannot run at all fails every file the same way.
-        const bool couldNotRun = run.delivered == 0 && run.ended.rfind("cannot run", 0) == 0;
         do {
             if (!each(next, failed(run.ended)))
                 return;
             ++next;
-        } while (couldNotRun && next < paths.size());
+        } while (run.couldNotRun && next < paths.size());
     }
 }
 
