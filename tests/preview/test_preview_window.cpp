@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QLabel>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTreeWidget>
 #include <QFile>
 #include <QLibrary>
@@ -130,6 +131,39 @@ class PreviewWindowTest final : public QObject
     {
         return !ui().PauseButton->isVisible() && ui().PlayButton->isVisible() && !ui().StopButton->isEnabled()
             && !ui().captureButton->isEnabled() && !ui().MovieWidget->isVisible() && !ui().widgetTryMovie->isEnabled();
+    }
+
+    // The position slider's handle or groove.
+    QRect sliderPart(QStyle::SubControl part)
+    {
+        QSlider *slider = ui().horizontalSlider;
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        option.subControls = QStyle::SC_All;
+        return slider->style()->subControlRect(QStyle::CC_Slider, &option, part, slider);
+    }
+    QRect sliderHandle() { return sliderPart(QStyle::SC_SliderHandle); }
+    // Where the handle held at `at` is moved to for `value`.
+    QPoint handlePointFor(QPoint at, int value)
+    {
+        QSlider *slider = ui().horizontalSlider;
+        const QRect handle = sliderHandle(), groove = sliderPart(QStyle::SC_SliderGroove);
+        const int grip = at.x() - handle.x();
+        const int x = QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), value,
+                                                      groove.width() - handle.width());
+        return QPoint(groove.x() + x + grip, at.y());
+    }
+    void moveHeldHandle(QPoint &at, int value)
+    {
+        at = handlePointFor(at, value);
+        QMouseEvent move(QEvent::MouseMove, at, ui().horizontalSlider->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(ui().horizontalSlider, &move);
     }
 
 private slots:
@@ -285,6 +319,49 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ui().labelTime->text().startsWith("00:00:02")
                                      || ui().labelTime->text().startsWith("00:00:03"),
                                  5000);
+        clearList();
+    }
+
+    // With the mouse on the handle: a click leaves a paused preview paused; a drag runs it
+    // from the first move, and the list's idle refresh under the drag leaves it running, so it
+    // ends paused where the handle was dropped.
+    void draggingAPausedPreviewLeavesItPausedAtTheNewPosition()
+    {
+        addRow(colourClip());
+        makeCurrent(0);
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 0.3, 15000);
+        window->on_PauseButton_clicked();
+        QVERIFY(player().paused());
+        QSlider *slider = ui().horizontalSlider;
+        const double pausedAt = position();
+
+        QPoint at = sliderHandle().center();
+        QTest::mousePress(slider, Qt::LeftButton, {}, at);
+        QVERIFY(slider->isSliderDown());
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+        QVERIFY(player().paused());
+        window->checkTimer();
+        QVERIFY(player().paused());
+
+        at = sliderHandle().center();
+        QTest::mousePress(slider, Qt::LeftButton, {}, at);
+        moveHeldHandle(at, 25);
+        QVERIFY(!player().paused());
+        window->checkTimer(); // the idle refresh ticks under the drag
+        moveHeldHandle(at, 50);
+        QCOMPARE(slider->value(), 50);
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 1.5, 15000);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+        QVERIFY(player().paused());
+        window->checkTimer();
+        window->scanTimer();
+        QVERIFY(player().paused());
+        QVERIFY(ui().PlayButton->isVisible() && !ui().StopButton->isEnabled());
+        QCOMPARE(slider->value(), 50);
+        const double droppedAt = position();
+        QVERIFY2(droppedAt >= 1.5 && droppedAt < 3.9 && droppedAt > pausedAt,
+                 qPrintable(QString("%1 %2").arg(pausedAt).arg(droppedAt)));
         clearList();
     }
 
