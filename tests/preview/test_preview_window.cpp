@@ -6,6 +6,8 @@
 #include "tests/support/program_folder.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QSettings>
@@ -363,6 +365,39 @@ private slots:
         QVERIFY2(droppedAt >= 1.5 && droppedAt < 3.9 && droppedAt > pausedAt,
                  qPrintable(QString("%1 %2").arg(pausedAt).arg(droppedAt)));
         clearList();
+    }
+
+    void eachSnapshotFormatSetsItsExtensionAndJpegQuality_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<int>("quality");
+        const int kept = 75; // the quality before the choice: only the JPEG entries set one
+        QTest::newRow("TIFF") << 0 << "TIFF" << ".tiff" << kept;
+        QTest::newRow("BMP") << 1 << "BMP" << ".bmp" << kept;
+        QTest::newRow("PNG") << 2 << "PNG" << ".png" << kept;
+        QTest::newRow("JPG high") << 3 << "JPG(High Quality)" << ".jpg" << 100;
+        QTest::newRow("JPG standard") << 4 << "JPG(Standard Quality)" << ".jpg" << 90;
+        QTest::newRow("JPG low") << 5 << "JPG(Low Quality)" << ".jpg" << 60;
+    }
+    void eachSnapshotFormatSetsItsExtensionAndJpegQuality()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        QFETCH(QString, ext);
+        QFETCH(int, quality);
+        window->snapshotExt.clear();
+        window->snapshotFormatIndex = -1;
+        player().setSnapshotJpegQuality(75);
+        QAction *format = window->snapshotFormatMenu->actions().value(index);
+        QVERIFY(format);
+        QCOMPARE(format->text(), text);
+        format->trigger();
+        QCOMPARE(window->snapshotExt, ext);
+        QCOMPARE(window->snapshotFormatIndex, index);
+        QCOMPARE(player().snapshotJpegQuality(), quality);
+        QVERIFY(format->isChecked());
     }
 
     void snapshotsHaveTheFramesSizeAndContent()
