@@ -246,11 +246,14 @@ void PreviewPlayer::scrubTo(int64_t positionMicros)
     }
 }
 
+// The preview leaves the drag as it entered it: a playing one plays on, a paused one stays
+// paused at the new position, also when no move resumed it (a click on the handle).
 void PreviewPlayer::endScrub()
 {
     if (!running())
         return;
-    engine->togglePause();
+    if (pausedBeforeScrub == -1 || engine->paused() != (pausedBeforeScrub == 1))
+        engine->togglePause();
     scrubResumed = false;
     pausedBeforeScrub = -1;
 }

@@ -91,7 +91,8 @@ public:
     double position() const;
 
     // The position slider: pressing it pauses a playing preview, moving it seeks (and lets a
-    // preview that was paused before run once), releasing it toggles the pause back.
+    // preview that was paused before run from the first move), releasing it plays or pauses
+    // the preview as it was before the press.
     void beginScrub();
     void scrubTo(int64_t positionMicros);
     void endScrub();

@@ -277,7 +277,10 @@ void MainWindow::on_treeWidget_customContextMenuRequested(QPoint pos)
 void MainWindow::checkTimer()
 {
     idleTimer.stop();
-    if (preview.exists() && !preview.paused() && !ui->StopButton->isEnabled())
+    // A preview that plays without the playing look is stopped, unless a drag of the
+    // position slider runs it.
+    if (preview.exists() && !preview.paused() && !ui->StopButton->isEnabled()
+        && !ui->horizontalSlider->isSliderDown())
         on_StopButton_clicked();
     QTreeWidget *list = ui->treeWidget;
     const int rows = list->topLevelItemCount();

@@ -9,6 +9,10 @@
 #include "player/engine/subtitle_decoder.h"
 #include "player/engine/timing_rules.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 namespace {
 constexpr int audioDisplaySleepMs = 20;
 constexpr int videoSleepMs = 5;
@@ -112,6 +116,11 @@ void refreshVideo(PlayerState *state)
             const RefreshDecision decision = decidePicture(now, target, nextTarget, count);
             if (decision.verdict == PictureVerdict::NotDue)
                 return;
+            // The video thread queues pictures in the order of their targets; a queue out of
+            // order is logged, and the pictures are retired as usual.
+            if (count > 1 && !(nextTarget >= target))
+                av_log(nullptr, AV_LOG_ERROR, "Assertion %s failed at %s:%d\n",
+                       "nextvp->target_clock >= vp->target_clock", __FILE__, __LINE__);
             state->currentPts = picture.pts;
             state->currentPtsDrift = picture.pts - now;
             state->currentPos = picture.pos;

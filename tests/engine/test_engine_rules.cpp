@@ -15,6 +15,7 @@
 #include <QtTest>
 
 extern "C" {
+#include <libavutil/log.h>
 #include <libavutil/time.h>
 }
 
@@ -25,6 +26,16 @@ extern "C" {
 namespace {
 int64_t fakeNowMicros = 0;
 int64_t fakeClock() { return fakeNowMicros; }
+
+QStringList loggedLines;
+void recordLogLine(void *, int level, const char *format, va_list arguments)
+{
+    if (level > AV_LOG_ERROR)
+        return;
+    char line[1024];
+    vsnprintf(line, sizeof line, format, arguments);
+    loggedLines << QString::fromUtf8(line);
+}
 
 AVPacket *packetOfSize(int size)
 {
@@ -258,6 +269,44 @@ private slots:
         const RefreshDecision decision = decidePicture(now, 10.0, 10.04, count);
         QCOMPARE(int(decision.verdict), verdict);
         QCOMPARE(decision.late, late);
+    }
+
+    // The refresh over a planted queue of two due pictures: one out of target order is
+    // logged, not fatal, and both pictures are retired as usual.
+    void refreshLogsPicturesOutOfTargetOrder_data()
+    {
+        QTest::addColumn<double>("secondTarget");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("in order") << 10.04 << 0;
+        QTest::newRow("equal targets") << 10.0 << 0;
+        QTest::newRow("second before the first") << 9.9 << 1;
+    }
+    void refreshLogsPicturesOutOfTargetOrder()
+    {
+        QFETCH(double, secondTarget);
+        QFETCH(int, lines);
+        auto state = std::make_unique<PlayerState>();
+        state->hasVideoStream = 1;
+        state->pictureMutex = SDL_CreateMutex();
+        state->pictureCond = SDL_CreateCond();
+        state->pictures[0].targetClock = 10.0;
+        state->pictures[0].pts = 1.0;
+        state->pictures[1].targetClock = secondTarget;
+        state->pictures[1].pts = 1.04;
+        state->videoClock = 1.08;
+        state->pictureCount = 2;
+        fakeNowMicros = 10050000;
+        loggedLines.clear();
+        av_log_set_callback(recordLogLine);
+        refreshVideo(state.get());
+        av_log_set_callback(av_log_default_callback);
+        SDL_DestroyCond(state->pictureCond);
+        SDL_DestroyMutex(state->pictureMutex);
+        QCOMPARE(loggedLines.size(), lines);
+        if (lines)
+            QVERIFY2(loggedLines.first().contains("nextvp->target_clock >= vp->target_clock"),
+                     qPrintable(loggedLines.first()));
+        QCOMPARE(state->pictureCount.load(), 0);
     }
 
     void subtitleExpiry_data()

@@ -6,11 +6,14 @@
 #include "tests/support/program_folder.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QSettings>
 #include <QLabel>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTreeWidget>
 #include <QFile>
 #include <QLibrary>
@@ -130,6 +133,39 @@ class PreviewWindowTest final : public QObject
     {
         return !ui().PauseButton->isVisible() && ui().PlayButton->isVisible() && !ui().StopButton->isEnabled()
             && !ui().captureButton->isEnabled() && !ui().MovieWidget->isVisible() && !ui().widgetTryMovie->isEnabled();
+    }
+
+    // The position slider's handle or groove.
+    QRect sliderPart(QStyle::SubControl part)
+    {
+        QSlider *slider = ui().horizontalSlider;
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        option.subControls = QStyle::SC_All;
+        return slider->style()->subControlRect(QStyle::CC_Slider, &option, part, slider);
+    }
+    QRect sliderHandle() { return sliderPart(QStyle::SC_SliderHandle); }
+    // Where the handle held at `at` is moved to for `value`.
+    QPoint handlePointFor(QPoint at, int value)
+    {
+        QSlider *slider = ui().horizontalSlider;
+        const QRect handle = sliderHandle(), groove = sliderPart(QStyle::SC_SliderGroove);
+        const int grip = at.x() - handle.x();
+        const int x = QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), value,
+                                                      groove.width() - handle.width());
+        return QPoint(groove.x() + x + grip, at.y());
+    }
+    void moveHeldHandle(QPoint &at, int value)
+    {
+        at = handlePointFor(at, value);
+        QMouseEvent move(QEvent::MouseMove, at, ui().horizontalSlider->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(ui().horizontalSlider, &move);
     }
 
 private slots:
@@ -286,6 +322,82 @@ private slots:
                                      || ui().labelTime->text().startsWith("00:00:03"),
                                  5000);
         clearList();
+    }
+
+    // With the mouse on the handle: a click leaves a paused preview paused; a drag runs it
+    // from the first move, and the list's idle refresh under the drag leaves it running, so it
+    // ends paused where the handle was dropped.
+    void draggingAPausedPreviewLeavesItPausedAtTheNewPosition()
+    {
+        addRow(colourClip());
+        makeCurrent(0);
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 0.3, 15000);
+        window->on_PauseButton_clicked();
+        QVERIFY(player().paused());
+        QSlider *slider = ui().horizontalSlider;
+        const double pausedAt = position();
+
+        QPoint at = sliderHandle().center();
+        QTest::mousePress(slider, Qt::LeftButton, {}, at);
+        QVERIFY(slider->isSliderDown());
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+        QVERIFY(player().paused());
+        window->checkTimer();
+        QVERIFY(player().paused());
+
+        at = sliderHandle().center();
+        QTest::mousePress(slider, Qt::LeftButton, {}, at);
+        moveHeldHandle(at, 25);
+        QVERIFY(!player().paused());
+        window->checkTimer(); // the idle refresh ticks under the drag
+        moveHeldHandle(at, 50);
+        QCOMPARE(slider->value(), 50);
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 1.5, 15000);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+        QVERIFY(player().paused());
+        window->checkTimer();
+        window->scanTimer();
+        QVERIFY(player().paused());
+        QVERIFY(ui().PlayButton->isVisible() && !ui().StopButton->isEnabled());
+        QCOMPARE(slider->value(), 50);
+        const double droppedAt = position();
+        QVERIFY2(droppedAt >= 1.5 && droppedAt < 3.9 && droppedAt > pausedAt,
+                 qPrintable(QString("%1 %2").arg(pausedAt).arg(droppedAt)));
+        clearList();
+    }
+
+    void eachSnapshotFormatSetsItsExtensionAndJpegQuality_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<int>("quality");
+        const int kept = 75; // the quality before the choice: only the JPEG entries set one
+        QTest::newRow("TIFF") << 0 << "TIFF" << ".tiff" << kept;
+        QTest::newRow("BMP") << 1 << "BMP" << ".bmp" << kept;
+        QTest::newRow("PNG") << 2 << "PNG" << ".png" << kept;
+        QTest::newRow("JPG high") << 3 << "JPG(High Quality)" << ".jpg" << 100;
+        QTest::newRow("JPG standard") << 4 << "JPG(Standard Quality)" << ".jpg" << 90;
+        QTest::newRow("JPG low") << 5 << "JPG(Low Quality)" << ".jpg" << 60;
+    }
+    void eachSnapshotFormatSetsItsExtensionAndJpegQuality()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        QFETCH(QString, ext);
+        QFETCH(int, quality);
+        window->snapshotExt.clear();
+        window->snapshotFormatIndex = -1;
+        player().setSnapshotJpegQuality(75);
+        QAction *format = window->snapshotFormatMenu->actions().value(index);
+        QVERIFY(format);
+        QCOMPARE(format->text(), text);
+        format->trigger();
+        QCOMPARE(window->snapshotExt, ext);
+        QCOMPARE(window->snapshotFormatIndex, index);
+        QCOMPARE(player().snapshotJpegQuality(), quality);
+        QVERIFY(format->isChecked());
     }
 
     void snapshotsHaveTheFramesSizeAndContent()
