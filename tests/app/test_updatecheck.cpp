@@ -57,6 +57,15 @@ private slots:
         QTest::newRow("monthly, leap February, 28") << 2 << QDate(2024, 2, 29) << 32 << false;
         QTest::newRow("monthly, March, 30 days") << 2 << QDate(2025, 3, 31) << 60 << false;
         QTest::newRow("monthly, March, 31 days") << 2 << QDate(2025, 3, 31) << 59 << true;
+        // A gap that ends beyond the year is taken up again after New Year.
+        QTest::newRow("weekly from 359, Dec 31") << 1 << QDate(2025, 12, 31) << 359 << false;
+        QTest::newRow("weekly from 359, day 1") << 1 << QDate(2026, 1, 1) << 359 << true;
+        QTest::newRow("weekly from 360, day 1") << 1 << QDate(2026, 1, 1) << 360 << false;
+        QTest::newRow("weekly from 360, day 2") << 1 << QDate(2026, 1, 2) << 360 << true;
+        QTest::newRow("monthly from 335, day 1") << 2 << QDate(2026, 1, 1) << 335 << true;
+        QTest::newRow("daily from 366, day 1") << 0 << QDate(2025, 1, 1) << 366 << false;
+        QTest::newRow("daily from 366, day 2") << 0 << QDate(2025, 1, 2) << 366 << true;
+        QTest::newRow("daily from 360, day 1") << 0 << QDate(2026, 1, 1) << 360 << false;
     }
     void dueRule()
     {
@@ -94,6 +103,8 @@ private slots:
         QTest::newRow("cycle text like absent") << QVariant() << QVariant("weekly")
                                                 << QVariant(100) << false << QVariant(0)
                                                 << QVariant(100);
+        QTest::newRow("daily from day 366") << QVariant() << QVariant(0) << QVariant(366) << true
+                                            << QVariant(0) << QVariant(100);
         QTest::newRow("day 0 like absent") << QVariant() << QVariant(0) << QVariant(0) << false
                                            << QVariant(0) << QVariant(100);
     }
