@@ -217,7 +217,7 @@ bool MainWindow::askExitConfirmation()
 
 bool MainWindow::removeDirectoryTree(const QString &folder)
 {
-    return emptyFolderTree(folder);
+    return removeOwnScriptFiles(folder);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -404,6 +404,25 @@ private slots:
         starts.starts.clear();
     }
 
+    // Closing removes the program's scripts from its tmp folder; files converted
+    // into that folder stay.
+    void closeKeepsConversionsInTmp()
+    {
+        const QString tmp = QDir::currentPath() + "/tmp";
+        QVERIFY(QDir().mkpath(tmp));
+        for (const char *name : {"avsifile0.avs", "avsifile0.png", "clip.mp4"}) {
+            QFile file(tmp + '/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        window->show();
+        QVERIFY(window->close());
+        QVERIFY(!QFileInfo::exists(tmp + "/avsifile0.avs"));
+        QVERIFY(!QFileInfo::exists(tmp + "/avsifile0.png"));
+        QVERIFY(QFileInfo(tmp + "/clip.mp4").isFile());
+        QFile::remove(tmp + "/clip.mp4");
+        QDir().rmdir(tmp);
+    }
+
     void messageFromSecondStartRaises()
     {
         window->show();
