@@ -18,7 +18,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMenu>
-#include <QSettings>
 #include <QUrl>
 
 #include <cstdlib>
@@ -82,7 +81,7 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
     setConvertControlsEnabled(false);
 
     {
-        QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);
+        const settingsfile::Access settings;
         ui->PathLine->setText(settings
                                   .value(QLatin1String(settingsfile::outputKey),
                                          settingsfile::defaultOutputFolder())
@@ -111,7 +110,7 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
     connect(ui->treeWidget, &QTreeWidget::itemChanged, this, &MainWindow::keepRunningRowChecked);
     locateAvisynthPlugins();
     {
-        QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);
+        const settingsfile::Access settings;
         lastOpenFolder = settings
                              .value(QLatin1String(settingsfile::openFolderKey),
                                     settingsfile::defaultOpenFolder())

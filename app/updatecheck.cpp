@@ -5,7 +5,6 @@
 #include "platform/detachedstart.h"
 
 #include <QDir>
-#include <QSettings>
 
 namespace updatecheck {
 
@@ -61,7 +60,7 @@ bool isDue(int todayDayOfYear, int lastCheckDay, int gapDays)
 
 Decision decideOnFile(const QString &settingsPath, const QDate &today)
 {
-    QSettings settings(settingsPath, QSettings::IniFormat);
+    settingsfile::Access settings(settingsPath);
     Decision decision;
     decision.enabled = settings.value(QLatin1String(settingsfile::updateCheckKey), true).toBool();
     if (!decision.enabled)

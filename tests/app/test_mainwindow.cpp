@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/preferencedialog.h"
 #include "queue/batchrunner.h"
+#include "tests/support/fifo_watch.h"
 #include "tests/support/program_folder.h"
 
 #include <QAction>
@@ -421,6 +422,25 @@ private slots:
         QVERIFY(QFileInfo(tmp + "/clip.mp4").isFile());
         QFile::remove(tmp + "/clip.mp4");
         QDir().rmdir(tmp);
+    }
+
+    // A settings file that is a named pipe is never opened (that would hang the
+    // start): the window starts with the defaults, and choosing a folder writes nothing.
+    void settingsPipeIsNeverOpened()
+    {
+        window.reset();
+        FifoReaderWatch pipe(QDir::currentPath() + "/nowfolder.ini");
+        QVERIFY(pipe.isMade());
+        window = std::make_unique<MainWindow>(nullptr, ShellServices{&folders, &urls, &starts});
+        QCOMPARE(widget<QLineEdit>("PathLine")->text(),
+                 QDir::currentPath() + "/home/Documents/Zavizov/output");
+        QCOMPARE(window->lastOpenFolder, QDir::currentPath() + "/home/Desktop");
+        window->setOutputFolderChooser([] { return QDir::currentPath(); });
+        QTest::mouseClick(widget<QPushButton>("browsePushButton"), Qt::LeftButton);
+        QCOMPARE(widget<QLineEdit>("PathLine")->text(), QDir::currentPath());
+        window.reset();
+        QCOMPARE(pipe.readers(), 0);
+        QVERIFY(pipe.isStillPipe());
     }
 
     void messageFromSecondStartRaises()

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "app/updatecheck.h"
 #include "platform/detachedstart.h"
+#include "tests/support/fifo_watch.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -127,6 +128,22 @@ private slots:
         QCOMPARE(after.cycle.toString(), cycleAfter.toString());
         QCOMPARE(after.day.toString(), dayAfter.toString());
         QCOMPARE(after.cycle.isValid(), cycleAfter.isValid());
+    }
+
+    // A settings file that is a named pipe is never opened: the check decides as on
+    // a fresh file (not due) and the pipe stays.
+    void decisionOnPipe()
+    {
+        QTemporaryDir folder;
+        FifoReaderWatch pipe(folder.filePath(QStringLiteral("nowfolder.ini")));
+        QVERIFY(pipe.isMade());
+        const updatecheck::Decision decision =
+            updatecheck::decideOnFile(folder.filePath(QStringLiteral("nowfolder.ini")),
+                                      QDate(2025, 4, 10));
+        QVERIFY(decision.enabled);
+        QVERIFY(!decision.due);
+        QCOMPARE(pipe.readers(), 0);
+        QVERIFY(pipe.isStillPipe());
     }
 
     // The updater is started by its path in the program folder with the exact
