@@ -22,6 +22,13 @@
 
 #include <cstdlib>
 
+// The action icons are resources of this library, which the linker keeps only
+// when something refers to them.
+static void registerActionIcons()
+{
+    Q_INIT_RESOURCE(actionicons);
+}
+
 namespace {
 const char backgroundPicture[] = "skins/default/background.png";
 constexpr int updateCheckDelayMs = 11000;
@@ -62,6 +69,7 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
     connect(&openDelayTimer, &QTimer::timeout, this, &MainWindow::opentime);
 
     setWindowFlags(Qt::FramelessWindowHint);
+    registerActionIcons();
     ui->setupUi(this);
     ui->ProfileDevice->setStyleSheet(comboSkinStyleSheet());
     ui->ProfileDetails->setStyleSheet(comboSkinStyleSheet());
@@ -116,6 +124,7 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
                                     settingsfile::defaultOpenFolder())
                              .toString();
     }
+    connect(this, SIGNAL(setMove()), this, SLOT(item_selectChanged()));
 }
 
 MainWindow::~MainWindow()

@@ -97,6 +97,8 @@ public slots:
 signals:
     // An adding operation has ended (after its add-result dialog).
     void filesAdded();
+    // Connected to item_selectChanged(); nothing emits it.
+    void setMove();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -130,6 +131,7 @@ private slots:
             {"unMuteButton", "clicked()", "on_unMuteButton_clicked()"},
             {"captureButton", "clicked()", "on_captureButton_clicked()"},
             {"setCaptureButton", "pressed()", "on_setCaptureButton_pressed()"},
+            {"MainWindow", "setMove()", "item_selectChanged()"},
         };
         for (const auto &row : rows)
             QTest::newRow((QByteArray(row.object) + ' ' + row.signal).constData())
@@ -140,7 +142,9 @@ private slots:
         QFETCH(QString, object);
         QFETCH(QByteArray, signal);
         QFETCH(QByteArray, slot);
-        QObject *sender = window->findChild<QObject *>(object);
+        QObject *sender = object == QLatin1String("MainWindow")
+                              ? window.get()
+                              : window->findChild<QObject *>(object);
         QVERIFY2(sender, qPrintable(object));
         QVERIFY(QObject::disconnect(sender, ("2" + signal).constData(), window.get(),
                                     ("1" + slot).constData()));
@@ -403,6 +407,28 @@ private slots:
         QCOMPARE(starts.starts.at(0).program, program.path() + "/upDates");
         QCOMPARE(starts.starts.at(0).arguments.at(5), program.path() + "/ruvoruRez/");
         starts.starts.clear();
+    }
+
+    // The three actions carry their compiled-in PNG icons.
+    void actionIcons_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("open") << "actionOpen" << ":/File/image/btn_commandbar_join_p.png";
+        QTest::newRow("exit") << "actionExit_X" << ":/File/image/exit.png";
+        QTest::newRow("remove") << "actionRemove_del" << ":/File/image/del.png";
+    }
+    void actionIcons()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, icon);
+        auto *found = window->findChild<QAction *>(action);
+        QVERIFY(found);
+        QVERIFY(!found->icon().isNull());
+        QVERIFY(!found->icon().pixmap(16, 16).isNull());
+        QImageReader reader(icon);
+        QCOMPARE(reader.format(), QByteArray("png"));
+        QVERIFY(!reader.read().isNull());
     }
 
     // Closing removes the program's scripts from its tmp folder; files converted
