@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/errfiledialog.h"
 #include "app/preferencedialog.h"
 #include "queue/batchrunner.h"
 #include "tests/support/fifo_watch.h"
@@ -467,6 +468,24 @@ private slots:
         window.reset();
         QCOMPARE(pipe.readers(), 0);
         QVERIFY(pipe.isStillPipe());
+    }
+
+    // The folder of the files chosen last is stored by one window and read back by
+    // the next window in the same program folder.
+    void lastOpenFolderReadBack()
+    {
+        QTemporaryDir media;
+        const QString chosen = media.filePath("notes.txt"); // refused without probing
+        window->setOpenFilesChooser([&] { return QStringList{chosen}; });
+        window->setAddResultRunner([](errFiledialog &) {});
+        QSignalSpy added(window.get(), &MainWindow::filesAdded);
+        window->findChild<QAction *>("actionOpen")->trigger();
+        QTRY_COMPARE(added.count(), 1);
+        QCOMPARE(window->lastOpenFolder, media.path());
+
+        window = std::make_unique<MainWindow>(nullptr, ShellServices{&folders, &urls, &starts});
+        QCOMPARE(window->lastOpenFolder, media.path());
+        QFile::remove(QDir::currentPath() + "/nowfolder.ini");
     }
 
     void messageFromSecondStartRaises()
