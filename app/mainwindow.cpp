@@ -18,10 +18,16 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMenu>
-#include <QSettings>
 #include <QUrl>
 
 #include <cstdlib>
+
+// The action icons are resources of this library, which the linker keeps only
+// when something refers to them.
+static void registerActionIcons()
+{
+    Q_INIT_RESOURCE(actionicons);
+}
 
 namespace {
 const char backgroundPicture[] = "skins/default/background.png";
@@ -63,6 +69,7 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
     connect(&openDelayTimer, &QTimer::timeout, this, &MainWindow::opentime);
 
     setWindowFlags(Qt::FramelessWindowHint);
+    registerActionIcons();
     ui->setupUi(this);
     ui->ProfileDevice->setStyleSheet(comboSkinStyleSheet());
     ui->ProfileDetails->setStyleSheet(comboSkinStyleSheet());
@@ -82,7 +89,7 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
     setConvertControlsEnabled(false);
 
     {
-        QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);
+        const settingsfile::Access settings;
         ui->PathLine->setText(settings
                                   .value(QLatin1String(settingsfile::outputKey),
                                          settingsfile::defaultOutputFolder())
@@ -111,12 +118,13 @@ MainWindow::MainWindow(QWidget *parent, const ShellServices &shellServices)
     connect(ui->treeWidget, &QTreeWidget::itemChanged, this, &MainWindow::keepRunningRowChecked);
     locateAvisynthPlugins();
     {
-        QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);
+        const settingsfile::Access settings;
         lastOpenFolder = settings
                              .value(QLatin1String(settingsfile::openFolderKey),
                                     settingsfile::defaultOpenFolder())
                              .toString();
     }
+    connect(this, SIGNAL(setMove()), this, SLOT(item_selectChanged()));
 }
 
 MainWindow::~MainWindow()
@@ -217,7 +225,7 @@ bool MainWindow::askExitConfirmation()
 
 bool MainWindow::removeDirectoryTree(const QString &folder)
 {
-    return emptyFolderTree(folder);
+    return removeOwnScriptFiles(folder);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

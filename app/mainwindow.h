@@ -61,7 +61,7 @@ public:
     UrlOpener &urlOpener() const { return *services.urlOpener; }
     DetachedStarter &detachedStarter() const { return *services.detachedStarter; }
 
-    // Empties a folder tree without following symbolic links; see tmpfolder.h.
+    // Removes the program's own scripts and pictures from a folder; see tmpfolder.h.
     bool removeDirectoryTree(const QString &folder);
 
     // Adding files: the files the open dialog picks, the modal run of the
@@ -97,6 +97,8 @@ public slots:
 signals:
     // An adding operation has ended (after its add-result dialog).
     void filesAdded();
+    // Connected to item_selectChanged(); nothing emits it.
+    void setMove();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -3,6 +3,7 @@
 #include "app/version.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace settingsfile {
@@ -27,6 +28,31 @@ QString defaultOpenFolder()
 {
     return QDir::toNativeSeparators(
         QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+bool isUsableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.exists() || info.isFile();
+}
+
+Access::Access(const QString &path)
+{
+    if (isUsableFile(path))
+        settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+Access::~Access() = default;
+
+QVariant Access::value(const QString &key, const QVariant &defaultValue) const
+{
+    return settings ? settings->value(key, defaultValue) : defaultValue;
+}
+
+void Access::setValue(const QString &key, const QVariant &value)
+{
+    if (settings)
+        settings->setValue(key, value);
 }
 
 QString withTrailingSeparator(const QString &folder)

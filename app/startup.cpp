@@ -23,6 +23,7 @@ QVector<RequiredItem> requiredItems()
         {K::Folder, QStringLiteral("plugins")}, {K::Folder, QStringLiteral("profile")},
         {K::Folder, QStringLiteral("x264")},    {K::Folder, QStringLiteral("images")},
         {K::File, QStringLiteral("holdix")},    {K::File, QStringLiteral("zumo-08")},
+        {K::File, QStringLiteral("zumo-08-media")},
         {K::File, QStringLiteral("tiroMsg")},   {K::File, QStringLiteral("upDates")},
         {K::File, QStringLiteral("HEADER.avs")}, {K::File, QStringLiteral("skin.qss")},
         {K::File, QStringLiteral("skin2.qss")},  {K::File, QLatin1String(productName)},

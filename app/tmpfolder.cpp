@@ -3,31 +3,31 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
-bool emptyFolderTree(const QString &folder)
+bool isOwnScriptFileName(const QString &fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^avsifile[0-9]+\\.(avs|png)$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+bool removeOwnScriptFiles(const QString &folder)
 {
     const QFileInfo top(folder);
     if (top.isSymLink() || !top.isDir())
         return false;
-    const QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files);
     for (const QFileInfo &entry : entries) {
-        if (entry.isSymLink())
-            continue; // never made by the program
-        if (entry.isDir()) {
-            emptyFolderTree(entry.filePath());
-            dir.rmdir(entry.fileName());
-        } else if (entry.isFile()) {
-            QFile::remove(entry.filePath());
-        }
+        if (entry.isSymLink() || !entry.isFile() || !isOwnScriptFileName(entry.fileName()))
+            continue;
+        QFile::remove(entry.filePath());
     }
     return true;
 }
 
 bool removeScriptFolder(const QString &folder)
 {
-    if (!emptyFolderTree(folder))
+    if (!removeOwnScriptFiles(folder))
         return false;
     const QFileInfo info(folder);
     return info.dir().rmdir(info.fileName());

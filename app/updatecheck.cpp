@@ -5,7 +5,6 @@
 #include "platform/detachedstart.h"
 
 #include <QDir>
-#include <QSettings>
 
 namespace updatecheck {
 
@@ -15,6 +14,7 @@ const char downloadAddress[] = "https://zavizov.example.org/download/Zavizov";
 constexpr int absent = -1;
 constexpr int firstDayOfYear = 1;
 constexpr int lastDayOfYear = 366;
+constexpr int daysInYear = 365;
 
 int storedDay(const QVariant &value)
 {
@@ -49,12 +49,18 @@ int cycleDays(int cycle, const QDate &today)
 
 bool isDue(int todayDayOfYear, int lastCheckDay, int gapDays)
 {
-    return todayDayOfYear - lastCheckDay >= gapDays;
+    if (todayDayOfYear - lastCheckDay >= gapDays)
+        return true;
+    // A gap that ends beyond the year's last day is never reached by the difference
+    // alone: such a check is due once the day number has wrapped past the rest.
+    const int gapEnd = lastCheckDay + gapDays;
+    return gapEnd > daysInYear && todayDayOfYear < lastCheckDay
+           && todayDayOfYear >= gapEnd - daysInYear;
 }
 
 Decision decideOnFile(const QString &settingsPath, const QDate &today)
 {
-    QSettings settings(settingsPath, QSettings::IniFormat);
+    settingsfile::Access settings(settingsPath);
     Decision decision;
     decision.enabled = settings.value(QLatin1String(settingsfile::updateCheckKey), true).toBool();
     if (!decision.enabled)

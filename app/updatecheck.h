@@ -24,7 +24,9 @@ int cycleDays(int cycle, const QDate &today);
 
 // Whether a check is due. The days are days of the year without a year, compared
 // as they are: after New Year the difference is negative and the check waits
-// until today's number exceeds the stored one by the gap again.
+// until today's number exceeds the stored one by the gap again. When the stored
+// day plus the gap lies beyond day 365 (so the difference could never reach the
+// gap), the check is due once today's number has wrapped to that sum minus 365.
 bool isDue(int todayDayOfYear, int lastCheckDay, int gapDays);
 
 // The decision made once per run on the settings file at settingsPath: reads the

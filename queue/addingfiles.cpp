@@ -75,10 +75,11 @@ SourceParts splitSourcePath(const QString &path, const QString &previousFolder)
 
 QString outputFolderFromBox(const QString &boxText)
 {
-    // A relative or empty box names a folder under the working directory, where the
-    // encoder would write: spelled out, so the output path is absolute.
-    const QString folder = QDir::isRelativePath(boxText) ? QDir::current().absoluteFilePath(boxText)
-                                                         : boxText;
+    // A relative or empty box is read against the home folder, never the working
+    // directory: that is the program folder, whose "tmp" is emptied at close.
+    const QString folder =
+        QDir::isRelativePath(boxText) ? QDir::cleanPath(QDir::home().absoluteFilePath(boxText))
+                                      : boxText;
     if (folder.endsWith(QLatin1Char('/')))
         return folder;
     return folder + QLatin1Char('/');

@@ -33,7 +33,7 @@ struct SourceParts
 SourceParts splitSourcePath(const QString &path, const QString &previousFolder);
 
 // The output folder from the output-folder box, ending in "/"; a relative or empty
-// text is taken against the working directory, so the folder is always absolute.
+// text is taken against the home folder, so the folder is always absolute.
 QString outputFolderFromBox(const QString &boxText);
 
 // Bytes as megabytes with three decimals ("1.500").

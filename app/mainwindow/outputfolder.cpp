@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QSettings>
 #include <QTreeWidget>
 
 void MainWindow::setOutputFolderChooser(std::function<QString()> choose)
@@ -28,8 +27,7 @@ void MainWindow::on_browsePushButton_clicked()
     if (chosen.isEmpty())
         return;
     ui->PathLine->setText(QDir::toNativeSeparators(chosen));
-    QSettings(QLatin1String(settingsfile::fileName), QSettings::IniFormat)
-        .setValue(QLatin1String(settingsfile::outputKey), ui->PathLine->text());
+    settingsfile::Access().setValue(QLatin1String(settingsfile::outputKey), ui->PathLine->text());
 
     QTreeWidgetItem *current = ui->treeWidget->currentItem();
     if (!current)

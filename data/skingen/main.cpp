@@ -2,6 +2,8 @@
 // Usage: zv-skingen <program folder> <stamp file>
 // A picture is rewritten only when its bytes change, so the folder's files keep
 // their times across builds; the stamp file is touched after every run.
+// Usage: zv-skingen --action-icons <folder>
+// Draws the action icons (compiled into the program as resources) into a folder.
 #include "pictures.h"
 
 #include <QBuffer>
@@ -44,6 +46,20 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
+    if (argc == 3 && QByteArray(argv[1]) == "--action-icons") {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        for (const skingen::Picture &picture : skingen::actionIcons()) {
+            QFile file(folder + QLatin1Char('/') + picture.path);
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            const QByteArray bytes = encode(picture);
+            if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || file.write(bytes) != bytes.size()) {
+                err << "zv-skingen: cannot write " << picture.path << "\n";
+                return 1;
+            }
+        }
+        return 0;
+    }
     if (argc != 3) {
         err << "usage: zv-skingen <program folder> <stamp file>\n";
         return 2;

@@ -16,5 +16,6 @@ QVector<Picture> windowSkins();     // window backgrounds (hard alpha) and the e
 QVector<Picture> buttonPictures();  // every button look in its four states
 QVector<Picture> controlPictures(); // combo, check box, slider, status and attention pictures
 QVector<Picture> devicePictures();  // the 16 device category pictures
+QVector<Picture> actionIcons();     // the three action icons, compiled into the program
 
 } // namespace skingen

@@ -1,6 +1,8 @@
 #include "app/mainwindow.h"
+#include "app/errfiledialog.h"
 #include "app/preferencedialog.h"
 #include "queue/batchrunner.h"
+#include "tests/support/fifo_watch.h"
 #include "tests/support/program_folder.h"
 
 #include <QAction>
@@ -8,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -129,6 +132,7 @@ private slots:
             {"unMuteButton", "clicked()", "on_unMuteButton_clicked()"},
             {"captureButton", "clicked()", "on_captureButton_clicked()"},
             {"setCaptureButton", "pressed()", "on_setCaptureButton_pressed()"},
+            {"MainWindow", "setMove()", "item_selectChanged()"},
         };
         for (const auto &row : rows)
             QTest::newRow((QByteArray(row.object) + ' ' + row.signal).constData())
@@ -139,7 +143,9 @@ private slots:
         QFETCH(QString, object);
         QFETCH(QByteArray, signal);
         QFETCH(QByteArray, slot);
-        QObject *sender = window->findChild<QObject *>(object);
+        QObject *sender = object == QLatin1String("MainWindow")
+                              ? window.get()
+                              : window->findChild<QObject *>(object);
         QVERIFY2(sender, qPrintable(object));
         QVERIFY(QObject::disconnect(sender, ("2" + signal).constData(), window.get(),
                                     ("1" + slot).constData()));
@@ -402,6 +408,84 @@ private slots:
         QCOMPARE(starts.starts.at(0).program, program.path() + "/upDates");
         QCOMPARE(starts.starts.at(0).arguments.at(5), program.path() + "/ruvoruRez/");
         starts.starts.clear();
+    }
+
+    // The three actions carry their compiled-in PNG icons.
+    void actionIcons_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("open") << "actionOpen" << ":/File/image/btn_commandbar_join_p.png";
+        QTest::newRow("exit") << "actionExit_X" << ":/File/image/exit.png";
+        QTest::newRow("remove") << "actionRemove_del" << ":/File/image/del.png";
+    }
+    void actionIcons()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, icon);
+        auto *found = window->findChild<QAction *>(action);
+        QVERIFY(found);
+        QVERIFY(!found->icon().isNull());
+        QVERIFY(!found->icon().pixmap(16, 16).isNull());
+        QImageReader reader(icon);
+        QCOMPARE(reader.format(), QByteArray("png"));
+        QVERIFY(!reader.read().isNull());
+    }
+
+    // Closing removes the program's scripts from its tmp folder; files converted
+    // into that folder stay.
+    void closeKeepsConversionsInTmp()
+    {
+        const QString tmp = QDir::currentPath() + "/tmp";
+        QVERIFY(QDir().mkpath(tmp));
+        for (const char *name : {"avsifile0.avs", "avsifile0.png", "clip.mp4"}) {
+            QFile file(tmp + '/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        window->show();
+        QVERIFY(window->close());
+        QVERIFY(!QFileInfo::exists(tmp + "/avsifile0.avs"));
+        QVERIFY(!QFileInfo::exists(tmp + "/avsifile0.png"));
+        QVERIFY(QFileInfo(tmp + "/clip.mp4").isFile());
+        QFile::remove(tmp + "/clip.mp4");
+        QDir().rmdir(tmp);
+    }
+
+    // A settings file that is a named pipe is never opened (that would hang the
+    // start): the window starts with the defaults, and choosing a folder writes nothing.
+    void settingsPipeIsNeverOpened()
+    {
+        window.reset();
+        FifoReaderWatch pipe(QDir::currentPath() + "/nowfolder.ini");
+        QVERIFY(pipe.isMade());
+        window = std::make_unique<MainWindow>(nullptr, ShellServices{&folders, &urls, &starts});
+        QCOMPARE(widget<QLineEdit>("PathLine")->text(),
+                 QDir::currentPath() + "/home/Documents/Zavizov/output");
+        QCOMPARE(window->lastOpenFolder, QDir::currentPath() + "/home/Desktop");
+        window->setOutputFolderChooser([] { return QDir::currentPath(); });
+        QTest::mouseClick(widget<QPushButton>("browsePushButton"), Qt::LeftButton);
+        QCOMPARE(widget<QLineEdit>("PathLine")->text(), QDir::currentPath());
+        window.reset();
+        QCOMPARE(pipe.readers(), 0);
+        QVERIFY(pipe.isStillPipe());
+    }
+
+    // The folder of the files chosen last is stored by one window and read back by
+    // the next window in the same program folder.
+    void lastOpenFolderReadBack()
+    {
+        QTemporaryDir media;
+        const QString chosen = media.filePath("notes.txt"); // refused without probing
+        window->setOpenFilesChooser([&] { return QStringList{chosen}; });
+        window->setAddResultRunner([](errFiledialog &) {});
+        QSignalSpy added(window.get(), &MainWindow::filesAdded);
+        window->findChild<QAction *>("actionOpen")->trigger();
+        QTRY_COMPARE(added.count(), 1);
+        QCOMPARE(window->lastOpenFolder, media.path());
+
+        window = std::make_unique<MainWindow>(nullptr, ShellServices{&folders, &urls, &starts});
+        QCOMPARE(window->lastOpenFolder, media.path());
+        QFile::remove(QDir::currentPath() + "/nowfolder.ini");
     }
 
     void messageFromSecondStartRaises()

@@ -1,4 +1,5 @@
 #include "app/settingsfile.h"
+#include "tests/support/fifo_watch.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -38,6 +39,25 @@ private slots:
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         QCOMPARE(lines.value(0), QStringLiteral("[config]"));
         QCOMPARE(lines.value(1), line);
+    }
+
+    // A settings file that is a named pipe (or a folder) counts as absent: it is never
+    // opened, since opening a pipe waits for a writer; reads give their defaults and
+    // writes are dropped, so the entry stays as it is.
+    void pipeCountsAsAbsent()
+    {
+        FifoReaderWatch pipe(QLatin1String(settingsfile::fileName));
+        QVERIFY(pipe.isMade());
+        {
+            settingsfile::Access settings;
+            QCOMPARE(settings.value(settingsfile::outputKey, "/default").toString(),
+                     QStringLiteral("/default"));
+            settings.setValue(settingsfile::outputKey, "/m/out");
+        }
+        QCOMPARE(pipe.readers(), 0);
+        QVERIFY(pipe.isStillPipe());
+        QVERIFY(!settingsfile::isUsableFile(QDir::currentPath()));
+        QVERIFY(settingsfile::isUsableFile(QStringLiteral("absent.ini")));
     }
 
     void defaultFolders()

@@ -97,7 +97,7 @@ private slots:
         for (const RequiredItem &item : items)
             names << QString(item.kind == RequiredItem::Folder ? "d:" : "f:") + item.name;
         QCOMPARE(names, (QStringList{"d:skins", "d:imageformats", "d:plugins", "d:profile",
-                                     "d:x264", "d:images", "f:holdix", "f:zumo-08", "f:tiroMsg",
+                                     "d:x264", "d:images", "f:holdix", "f:zumo-08", "f:zumo-08-media", "f:tiroMsg",
                                      "f:upDates", "f:HEADER.avs", "f:skin.qss", "f:skin2.qss",
                                      "f:Zavizov"}));
     }

@@ -37,52 +37,68 @@ class TestTmpFolder final : public QObject
 {
     Q_OBJECT
 private slots:
-    // Scripts and pictures go, nested folders go depth first, tmp itself goes,
-    // and nothing outside tmp is touched by climbing upwards.
+    void ownNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("script") << "avsifile0.avs" << true;
+        QTest::newRow("watermark") << "avsifile12.png" << true;
+        QTest::newRow("conversion") << "clip.mp4" << false;
+        QTest::newRow("other extension") << "avsifile1.mp4" << false;
+        QTest::newRow("no number") << "avsifile.avs" << false;
+        QTest::newRow("prefix") << "my avsifile1.avs" << false;
+        QTest::newRow("suffix") << "avsifile1.avs.bak" << false;
+        QTest::newRow("upper case") << "AVSIFILE1.AVS" << false;
+    }
+    void ownNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, own);
+        QCOMPARE(isOwnScriptFileName(name), own);
+    }
+
+    // Scripts and pictures go, tmp itself goes, and nothing outside tmp is touched
+    // by climbing upwards.
     void removesOnlyTheFolder()
     {
         QTemporaryDir root;
         QDir dir(root.path());
-        QVERIFY(dir.mkpath("program/tmp/sub/deeper"));
+        QVERIFY(dir.mkpath("program/tmp"));
         touch(dir.filePath("program/tmp/avsifile0.avs"));
-        touch(dir.filePath("program/tmp/sub/avsifile1.png"));
-        touch(dir.filePath("program/tmp/sub/deeper/note"));
+        touch(dir.filePath("program/tmp/avsifile0.png"));
+        touch(dir.filePath("program/tmp/avsifile7.avs"));
 
         QVERIFY(removeScriptFolder(dir.filePath("program/tmp")));
         QVERIFY(!dir.exists("program/tmp"));
         QVERIFY(dir.exists("program")); // empty, but not ours to remove
     }
 
-    // Links, pipes and sockets are never the program's: they stay, and so do the
-    // folders holding them; the program's own files beside them go.
-    void leavesWhatItDidNotMake()
+    // tmp chosen as the destination: the converted files, and everything else the
+    // program did not make, stay with the folder; the program's scripts go.
+    void keepsWhatItDidNotMake()
     {
         QTemporaryDir root;
         QDir dir(root.path());
-        QVERIFY(dir.mkpath("tmp/links"));
-        QVERIFY(dir.mkpath("tmp/pipes"));
-        QVERIFY(dir.mkpath("tmp/scripts"));
+        QVERIFY(dir.mkpath("tmp/sub"));
         QVERIFY(dir.mkpath("outside"));
-        touch(dir.filePath("outside/keep.txt"));
-        QVERIFY(QFile::link(dir.filePath("outside"), dir.filePath("tmp/links/linkdir")));
-        QVERIFY(QFile::link(dir.filePath("outside/keep.txt"), dir.filePath("tmp/links/linkfile")));
-        QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("tmp/links/broken")));
-        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("tmp/pipes/fifo")).constData(), 0600), 0);
-        QVERIFY(makeSocket(dir.filePath("tmp/pipes/socket")));
-        for (const char *name : {"tmp/avsifile0.avs", "tmp/links/w.png", "tmp/pipes/avsifile1.avs",
-                                 "tmp/scripts/avsifile2.avs"})
+        touch(dir.filePath("outside/avsifile9.avs"));
+        for (const char *name : {"tmp/avsifile0.avs", "tmp/avsifile0.png", "tmp/clip.mp4",
+                                 "tmp/avsifile1.mp4", "tmp/.avsifile2.avs", "tmp/sub/avsifile3.avs"})
             touch(dir.filePath(name));
+        QVERIFY(QFile::link(dir.filePath("outside/avsifile9.avs"), dir.filePath("tmp/avsifile4.avs")));
+        QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("tmp/avsifile5.avs")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("tmp/avsifile6.avs")).constData(), 0600), 0);
+        QVERIFY(makeSocket(dir.filePath("tmp/avsifile7.png")));
 
         QVERIFY(!removeScriptFolder(dir.filePath("tmp"))); // tmp still holds them
-        const QStringList left = {"tmp/links/linkdir", "tmp/links/linkfile", "tmp/links/broken",
-                                  "tmp/pipes/fifo", "tmp/pipes/socket"};
-        for (const QString &name : left)
-            QVERIFY2(QFileInfo(dir.filePath(name)).exists() || QFileInfo(dir.filePath(name)).isSymLink(),
-                     qPrintable(name));
-        for (const char *gone : {"tmp/avsifile0.avs", "tmp/links/w.png", "tmp/pipes/avsifile1.avs",
-                                 "tmp/scripts"})
+        for (const char *gone : {"tmp/avsifile0.avs", "tmp/avsifile0.png"})
             QVERIFY2(!QFileInfo::exists(dir.filePath(gone)), gone);
-        QVERIFY(QFileInfo(dir.filePath("outside/keep.txt")).isFile());
+        for (const char *kept : {"tmp/clip.mp4", "tmp/avsifile1.mp4", "tmp/.avsifile2.avs",
+                                 "tmp/sub/avsifile3.avs", "tmp/avsifile4.avs", "tmp/avsifile5.avs",
+                                 "tmp/avsifile6.avs", "tmp/avsifile7.png", "outside/avsifile9.avs"}) {
+            const QFileInfo info(dir.filePath(kept));
+            QVERIFY2(info.exists() || info.isSymLink(), kept);
+        }
     }
 
     void missingFolderOrLink()
@@ -91,10 +107,10 @@ private slots:
         QDir dir(root.path());
         QVERIFY(!removeScriptFolder(dir.filePath("tmp")));
         QVERIFY(dir.mkpath("outside"));
-        touch(dir.filePath("outside/keep.txt"));
+        touch(dir.filePath("outside/avsifile0.avs"));
         QVERIFY(QFile::link(dir.filePath("outside"), dir.filePath("tmp")));
         QVERIFY(!removeScriptFolder(dir.filePath("tmp")));
-        QVERIFY(QFileInfo(dir.filePath("outside/keep.txt")).isFile());
+        QVERIFY(QFileInfo(dir.filePath("outside/avsifile0.avs")).isFile());
     }
 };
 

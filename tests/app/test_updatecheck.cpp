@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "app/updatecheck.h"
 #include "platform/detachedstart.h"
+#include "tests/support/fifo_watch.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -57,6 +58,15 @@ private slots:
         QTest::newRow("monthly, leap February, 28") << 2 << QDate(2024, 2, 29) << 32 << false;
         QTest::newRow("monthly, March, 30 days") << 2 << QDate(2025, 3, 31) << 60 << false;
         QTest::newRow("monthly, March, 31 days") << 2 << QDate(2025, 3, 31) << 59 << true;
+        // A gap that ends beyond the year is taken up again after New Year.
+        QTest::newRow("weekly from 359, Dec 31") << 1 << QDate(2025, 12, 31) << 359 << false;
+        QTest::newRow("weekly from 359, day 1") << 1 << QDate(2026, 1, 1) << 359 << true;
+        QTest::newRow("weekly from 360, day 1") << 1 << QDate(2026, 1, 1) << 360 << false;
+        QTest::newRow("weekly from 360, day 2") << 1 << QDate(2026, 1, 2) << 360 << true;
+        QTest::newRow("monthly from 335, day 1") << 2 << QDate(2026, 1, 1) << 335 << true;
+        QTest::newRow("daily from 366, day 1") << 0 << QDate(2025, 1, 1) << 366 << false;
+        QTest::newRow("daily from 366, day 2") << 0 << QDate(2025, 1, 2) << 366 << true;
+        QTest::newRow("daily from 360, day 1") << 0 << QDate(2026, 1, 1) << 360 << false;
     }
     void dueRule()
     {
@@ -94,6 +104,8 @@ private slots:
         QTest::newRow("cycle text like absent") << QVariant() << QVariant("weekly")
                                                 << QVariant(100) << false << QVariant(0)
                                                 << QVariant(100);
+        QTest::newRow("daily from day 366") << QVariant() << QVariant(0) << QVariant(366) << true
+                                            << QVariant(0) << QVariant(100);
         QTest::newRow("day 0 like absent") << QVariant() << QVariant(0) << QVariant(0) << false
                                            << QVariant(0) << QVariant(100);
     }
@@ -116,6 +128,22 @@ private slots:
         QCOMPARE(after.cycle.toString(), cycleAfter.toString());
         QCOMPARE(after.day.toString(), dayAfter.toString());
         QCOMPARE(after.cycle.isValid(), cycleAfter.isValid());
+    }
+
+    // A settings file that is a named pipe is never opened: the check decides as on
+    // a fresh file (not due) and the pipe stays.
+    void decisionOnPipe()
+    {
+        QTemporaryDir folder;
+        FifoReaderWatch pipe(folder.filePath(QStringLiteral("nowfolder.ini")));
+        QVERIFY(pipe.isMade());
+        const updatecheck::Decision decision =
+            updatecheck::decideOnFile(folder.filePath(QStringLiteral("nowfolder.ini")),
+                                      QDate(2025, 4, 10));
+        QVERIFY(decision.enabled);
+        QVERIFY(!decision.due);
+        QCOMPARE(pipe.readers(), 0);
+        QVERIFY(pipe.isStillPipe());
     }
 
     // The updater is started by its path in the program folder with the exact

@@ -74,8 +74,9 @@ void TestAddingFiles::outputFolder_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("empty is the working folder") << "" << QDir::currentPath() + "/";
-    QTest::newRow("relative made absolute") << "out/x" << QDir::currentPath() + "/out/x/";
+    QTest::newRow("empty is the home folder") << "" << QDir::homePath() + "/";
+    QTest::newRow("relative under home") << "out/x" << QDir::homePath() + "/out/x/";
+    QTest::newRow("tmp under home") << "tmp" << QDir::homePath() + "/tmp/";
     QTest::newRow("adds slash") << "/home/u/Videos" << "/home/u/Videos/";
     QTest::newRow("keeps slash") << "/home/u/Videos/" << "/home/u/Videos/";
 }
