@@ -279,11 +279,11 @@ void MainWindow::on_SettingButton_clicked()
         row->setData(NameColumn, VBitrateItemsRole, profiles::itemTexts(ui->VBitrate));
     }
 
+    // A script that cannot be read keeps its old lines; the settings are applied all the same.
     const QString script = row->data(NameColumn, EditListRole).toStringList().value(EditScriptPath);
-    if (!avisynthscript::rewriteUserParametersFile(script, original(*row, TargetSizeRole),
-                                                   ui->AChannels->currentText(),
-                                                   ui->ASamplerate->currentText()))
-        return; // the settings are applied; the script keeps its old lines
+    avisynthscript::rewriteUserParametersFile(script, original(*row, TargetSizeRole),
+                                              ui->AChannels->currentText(),
+                                              ui->ASamplerate->currentText());
     resumePreview();
 }
 // The six labels under the profile lists show the current row's target values.
