@@ -315,6 +315,41 @@ private slots:
         QCOMPARE(scriptOf(row), scriptBefore);
     }
 
+    void cancelRestoresThatRowsOwnIndexes()
+    {
+        // Two rows with choices of their own, neither the defaults nor each other's.
+        const auto choose = [&](QTreeWidgetItem *row, int category, int format) {
+            dialog().loadFromItem(row);
+            pick("ProfileDevice", category);
+            pick("ProfileDetails", format);
+            pick("VSize", (box("VSize")->currentIndex() + 1) % box("VSize")->count());
+            return indexesOf(row);
+        };
+        QTreeWidgetItem *other = videoRow("other");
+        const QStringList otherIndexes = choose(other, 2, 1);
+        QTreeWidgetItem *row = videoRow();
+        const QStringList indexes = choose(row, 3, 2);
+        QCOMPARE(indexes.mid(0, 2), (QStringList{"3", "2"}));
+        QVERIFY(indexes != otherIndexes);
+        f.list()->setCurrentItem(row);
+
+        QStringList shownAtOpen, changed;
+        runSettings([&] {
+            shownAtOpen = shownIndexes();
+            pick("ProfileDevice", 0);
+            pick("ProfileDetails", 1);
+            pick("VSize", 0);
+            changed = indexesOf(row);
+            dialog().findChild<QPushButton *>("pushButtonCancel")->click();
+        });
+        QCOMPARE(shownAtOpen, indexes);
+        QVERIFY(changed != indexes);
+        QCOMPARE(indexesOf(row), indexes);
+        QCOMPARE(indexesOf(other), otherIndexes);
+        dialog().loadFromItem(row);
+        QCOMPARE(shownIndexes(), indexes);
+    }
+
     void audioOnlyKeepsTheScriptsSize()
     {
         QTreeWidgetItem *row = videoRow();
