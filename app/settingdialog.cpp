@@ -8,10 +8,40 @@
 #include "settings/settingdialog_rules.h"
 #include "ui_settingdialog.h"
 
+#include <QLineEdit>
 #include <QTreeWidgetItem>
+#include <QValidator>
+
+#include <utility>
 
 namespace {
 const char skinPicture[] = "skins/default/settingsback.png";
+
+using settingdialogrules::TypedValue;
+
+// An editable list takes a typed text as a new item (Enter) only when it is one of
+// its items or a value the encoder takes; any other text can still be typed.
+class TypedValueValidator final : public QValidator
+{
+public:
+    TypedValueValidator(QComboBox *list, TypedValue rule)
+        : QValidator(list)
+        , list(list)
+        , rule(rule)
+    {
+    }
+    State validate(QString &input, int &) const override
+    {
+        return list->findText(input, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0
+                       || !settingdialogrules::readTypedValue(input, rule).text.isEmpty()
+                   ? Acceptable
+                   : Intermediate;
+    }
+
+private:
+    QComboBox *list;
+    TypedValue rule;
+};
 } // namespace
 
 using settingdialogrules::storedIndex;
@@ -25,6 +55,8 @@ settingDialog::settingDialog(QWidget *parent)
         box->setStyleSheet(comboSkinStyleSheet());
     setWindowTitle(tr("Settings"));
     ui->buttonBoxOKCANCEL->hide();
+    ui->VSize->setValidator(new TypedValueValidator(ui->VSize, TypedValue::FrameSize));
+    ui->VBitrate->setValidator(new TypedValueValidator(ui->VBitrate, TypedValue::VideoBitrate));
     finishSkinnedForm();
     fillDeviceList();
 }
@@ -37,6 +69,7 @@ settingDialog::~settingDialog()
 void settingDialog::loadFromItem(QTreeWidgetItem *item)
 {
     boundItem = item;
+    ui->valueMessage->clear();
     indexesBeforeBinding = item ? item->data(NameColumn, ComboIndexesRole) : QVariant();
     if (!item)
         return;
@@ -93,6 +126,25 @@ QString settingDialog::videoSizeText() const
 QString settingDialog::videoBitrateText() const
 {
     return ui->VBitrate->currentText();
+}
+
+void settingDialog::accept()
+{
+    for (auto [list, rule] : {std::pair{ui->VSize, TypedValue::FrameSize},
+                              std::pair{ui->VBitrate, TypedValue::VideoBitrate}}) {
+        if (!list->isEnabled())
+            continue;
+        const QString refusal =
+            settingdialogrules::refusalOf(profiles::itemTexts(list), list->currentText(), rule);
+        if (!refusal.isEmpty()) {
+            ui->valueMessage->setText(refusal);
+            list->setFocus(Qt::OtherFocusReason);
+            list->lineEdit()->selectAll();
+            return;
+        }
+    }
+    ui->valueMessage->clear();
+    SkinnedDialog::accept();
 }
 
 void settingDialog::done(int result)

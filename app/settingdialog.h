@@ -34,6 +34,9 @@ public:
     QString videoBitrateText() const;
 
 public slots:
+    // Takes the dialog's choices; a typed size or bit rate that cannot be used
+    // keeps the dialog open and says why.
+    void accept() override;
     void done(int result) override;
 
 private slots:

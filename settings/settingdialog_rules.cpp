@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace settingdialogrules {
 
 const ComboIndexElement settingsOrder[9] = {VcodecIndex,   VSizeIndex,       VBitrateIndex,
@@ -33,37 +35,73 @@ QVector<ReplayStep> replaySteps(const QStringList &indexes)
     return steps;
 }
 
-QString acceptedText(const QString &typed, TypedValue rule)
+namespace {
+
+// A decimal number of at most ten digits within [low, high]; -1 otherwise.
+qint64 boundedNumber(const QString &digits, qint64 low, qint64 high)
 {
-    static const QRegularExpression frameSize(QStringLiteral("^[0-9]+x[0-9]+$"));
-    static const QRegularExpression bitrate(QStringLiteral("^([0-9]+)K?$"));
-    if (rule == TypedValue::FrameSize)
-        return frameSize.match(typed).hasMatch() ? typed : QString();
-    const QRegularExpressionMatch match = bitrate.match(typed);
-    return match.hasMatch() ? match.captured(1) + QLatin1Char('K') : QString();
+    if (digits.size() > 10)
+        return -1;
+    const qint64 value = digits.toLongLong();
+    return value >= low && value <= high ? value : -1;
 }
 
-TextChoice chooseByText(const QStringList &items, const QString &shownText,
-                        const QString &previousValue, TypedValue rule)
+} // namespace
+
+TypedReading readTypedValue(const QString &typed, TypedValue rule)
 {
-    const auto choose = [&](const QString &text) {
-        TextChoice choice;
-        if (text.isEmpty())
-            return choice;
-        if (const int at = items.indexOf(text); at >= 0)
-            return TextChoice{TextChoice::Select, at, text};
-        const QString accepted = acceptedText(text, rule);
-        if (accepted.isEmpty())
-            return choice;
-        if (const int at = items.indexOf(accepted); at >= 0)
-            return TextChoice{TextChoice::Select, at, accepted};
-        return TextChoice{TextChoice::Append, int(items.size()), accepted};
-    };
-    const TextChoice shown = choose(shownText);
-    // A list without items (a format without sizes) has no value to keep.
-    if (shown.kind != TextChoice::Skip || items.isEmpty())
-        return shown;
-    return choose(previousValue);
+    static const QRegularExpression frameSize(QStringLiteral("^([0-9]+)[xX]([0-9]+)$"));
+    static const QRegularExpression bitrate(QStringLiteral("^([0-9]+)[kK]?$"));
+    if (rule == TypedValue::FrameSize) {
+        const QRegularExpressionMatch match = frameSize.match(typed);
+        if (!match.hasMatch())
+            return {{}, QStringLiteral("Type the video size as width x height in pixels, for example 640x480.")};
+        const qint64 width = boundedNumber(match.captured(1), 2, 16384);
+        const qint64 height = boundedNumber(match.captured(2), 2, 16384);
+        if (width < 0 || height < 0)
+            return {{}, QStringLiteral("A video size takes 2 to 16384 pixels a side.")};
+        // ffmpeg's limit on one picture (its image size check): 16384x16128 still passes.
+        if (8 * (width + 128) * (height + 128) >= std::numeric_limits<int>::max())
+            return {{}, QStringLiteral("The video size %1x%2 has more pixels than the encoder takes.")
+                            .arg(width)
+                            .arg(height)};
+        return {QStringLiteral("%1x%2").arg(width).arg(height), {}};
+    }
+    const QRegularExpressionMatch match = bitrate.match(typed);
+    if (!match.hasMatch())
+        return {{}, QStringLiteral("Type the video bit rate in kbit/s, for example 1800K.")};
+    const qint64 kbps = boundedNumber(match.captured(1), 1, std::numeric_limits<int>::max());
+    if (kbps < 0)
+        return {{}, QStringLiteral("A video bit rate takes 1K to 2147483647K.")};
+    return {QString::number(kbps) + QLatin1Char('K'), {}};
+}
+
+QString refusalOf(const QStringList &items, const QString &shownText, TypedValue rule)
+{
+    if (items.contains(shownText) && !shownText.isEmpty())
+        return {};
+    if (shownText.isEmpty()) {
+        if (items.isEmpty())
+            return {};
+        return rule == TypedValue::FrameSize
+                   ? QStringLiteral("Choose or type a video size, for example 640x480.")
+                   : QStringLiteral("Choose or type a video bit rate, for example 1800K.");
+    }
+    return readTypedValue(shownText, rule).refusal;
+}
+
+TextChoice chooseByText(const QStringList &items, const QString &shownText, TypedValue rule)
+{
+    if (shownText.isEmpty())
+        return {};
+    if (const int at = items.indexOf(shownText); at >= 0)
+        return TextChoice{TextChoice::Select, at, shownText};
+    const QString accepted = readTypedValue(shownText, rule).text;
+    if (accepted.isEmpty())
+        return {};
+    if (const int at = items.indexOf(accepted); at >= 0)
+        return TextChoice{TextChoice::Select, at, accepted};
+    return TextChoice{TextChoice::Append, int(items.size()), accepted};
 }
 
 QStringList missingItems(const QStringList &shown, const QStringList &stored)
@@ -74,12 +112,6 @@ QStringList missingItems(const QStringList &shown, const QStringList &stored)
             missing << item;
     }
     return missing;
-}
-
-QString optionValue(const QStringList &args, const QString &option)
-{
-    const int at = args.indexOf(option);
-    return at >= 0 ? args.value(at + 1) : QString();
 }
 
 } // namespace settingdialogrules

@@ -40,12 +40,22 @@ QVector<ReplayStep> replaySteps(const QStringList &indexes);
 
 // Which text an editable list takes from a typed value.
 enum class TypedValue {
-    FrameSize,   // "WxH" with digits only, taken as it stands
-    VideoBitrate // "N" or "NK" with digits only, taken as "NK"
+    FrameSize,   // "WxH" in pixels, 2 to 16384 a side, within what ffmpeg can hold as one picture
+    VideoBitrate // "N", "NK" or "Nk" in kbit/s, 1 to 2147483647 (the most libx264 takes)
 };
 
-// The list text a typed value stands for; empty when the text has another form.
-QString acceptedText(const QString &typed, TypedValue rule);
+// A typed size or bit rate read against what the encoder takes.
+struct TypedReading
+{
+    QString text;    // the list text it stands for ("640x480", "1800K"); empty when refused
+    QString refusal; // why it cannot be used, in the user's words; empty when accepted
+};
+TypedReading readTypedValue(const QString &typed, TypedValue rule);
+
+// Why an editable list's shown text cannot be taken; empty when it can: the text is
+// one of the list's items, a typed value the encoder takes, or empty in a list
+// without items.
+QString refusalOf(const QStringList &items, const QString &shownText, TypedValue rule);
 
 // What a main-window size or bit-rate list does with the text the dialog showed at OK.
 struct TextChoice
@@ -59,19 +69,13 @@ struct TextChoice
     QString text;
 };
 
-// A text that is an item of the list selects it; a text of an accepted form is
-// added; any other text, the empty one included, falls back to `previousValue`
-// (the row's value of the option before the dialog) under the same two rules.
-// A fallback that is empty or of no accepted form skips, and so does every text
-// that is no item of an empty list and of no accepted form.
-TextChoice chooseByText(const QStringList &items, const QString &shownText,
-                        const QString &previousValue, TypedValue rule);
+// A text that is an item of the list selects it; a typed value the encoder takes
+// selects the item it stands for or is added. Any other text, the empty one
+// included, skips: the dialog refuses such a text before it is accepted.
+TextChoice chooseByText(const QStringList &items, const QString &shownText, TypedValue rule);
 
 // The items of `stored` that `shown` lacks, in their order (a row's typed sizes
 // and bit rates that a freshly loaded profile does not offer).
 QStringList missingItems(const QStringList &shown, const QStringList &stored);
-
-// The value after `option` in an argument list; empty when it is absent.
-QString optionValue(const QStringList &args, const QString &option);
 
 } // namespace settingdialogrules

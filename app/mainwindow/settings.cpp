@@ -207,13 +207,11 @@ void MainWindow::on_SettingButton_clicked()
 
     QTreeWidgetItem *row = settingsDialog().currentItem();
     const QStringList indexes = row->data(NameColumn, ComboIndexesRole).toStringList();
-    const QStringList argsBefore = argumentsOf(*row);
     bool typedItemAdded = false;
-    // A size or bit rate is replayed by the text the dialog showed.
-    const auto chooseText = [&](QComboBox *box, const QString &shown, const char *option,
-                                TypedValue rule) {
-        const TextChoice choice = chooseByText(profiles::itemTexts(box), shown,
-                                               optionValue(argsBefore, QLatin1String(option)), rule);
+    // A size or bit rate is replayed by the text the dialog showed (the dialog takes
+    // no text that cannot be used).
+    const auto chooseText = [&](QComboBox *box, const QString &shown, TypedValue rule) {
+        const TextChoice choice = chooseByText(profiles::itemTexts(box), shown, rule);
         if (choice.kind == TextChoice::Append) {
             box->addItem(choice.text);
             typedItemAdded = true;
@@ -238,11 +236,11 @@ void MainWindow::on_SettingButton_clicked()
             on_Vcodec_activated(n);
             break;
         case VSizeIndex:
-            if (chooseText(ui->VSize, settingsDialog().videoSizeText(), "-s", TypedValue::FrameSize))
+            if (chooseText(ui->VSize, settingsDialog().videoSizeText(), TypedValue::FrameSize))
                 on_VSize_activated(ui->VSize->currentIndex());
             break;
         case VBitrateIndex:
-            if (chooseText(ui->VBitrate, settingsDialog().videoBitrateText(), "-b", TypedValue::VideoBitrate))
+            if (chooseText(ui->VBitrate, settingsDialog().videoBitrateText(), TypedValue::VideoBitrate))
                 on_VBitrate_activated(ui->VBitrate->currentText());
             break;
         case VframeRateIndex:
@@ -279,11 +277,11 @@ void MainWindow::on_SettingButton_clicked()
         row->setData(NameColumn, VBitrateItemsRole, profiles::itemTexts(ui->VBitrate));
     }
 
+    // A script that cannot be read keeps its old lines; the settings are applied all the same.
     const QString script = row->data(NameColumn, EditListRole).toStringList().value(EditScriptPath);
-    if (!avisynthscript::rewriteUserParametersFile(script, original(*row, TargetSizeRole),
-                                                   ui->AChannels->currentText(),
-                                                   ui->ASamplerate->currentText()))
-        return; // the settings are applied; the script keeps its old lines
+    avisynthscript::rewriteUserParametersFile(script, original(*row, TargetSizeRole),
+                                              ui->AChannels->currentText(),
+                                              ui->ASamplerate->currentText());
     resumePreview();
 }
 // The six labels under the profile lists show the current row's target values.

@@ -486,19 +486,30 @@ private slots:
         clearList();
     }
 
+    void theSettingsDialogPausesAPlayingPreviewAndPlaysItAgain_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("Cancel") << false;
+        // The row has no script: the settings are applied, its parameters cannot be.
+        QTest::newRow("OK, the script cannot be read") << true;
+    }
     void theSettingsDialogPausesAPlayingPreviewAndPlaysItAgain()
     {
+        QFETCH(bool, accept);
         addRow(colourClip());
         makeCurrent(0);
         play();
         QTRY_VERIFY_WITH_TIMEOUT(position() >= 1.0, 15000);
         bool pausedWhileOpen = false, dialogShown = false;
         double pausedAt = -1;
-        QTimer::singleShot(300, [&] {
+        QTimer::singleShot(0, [&] {
             dialogShown = window->settingsDialog().isVisible();
             pausedWhileOpen = player().paused();
             pausedAt = position();
-            window->settingsDialog().reject();
+            if (accept)
+                window->settingsDialog().accept();
+            else
+                window->settingsDialog().reject();
         });
         window->on_SettingButton_clicked(); // returns when the dialog closes
         QVERIFY(dialogShown);

@@ -7,6 +7,7 @@
 #include "app/settingdialog.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -315,6 +316,41 @@ private slots:
         QCOMPARE(scriptOf(row), scriptBefore);
     }
 
+    void cancelRestoresThatRowsOwnIndexes()
+    {
+        // Two rows with choices of their own, neither the defaults nor each other's.
+        const auto choose = [&](QTreeWidgetItem *row, int category, int format) {
+            dialog().loadFromItem(row);
+            pick("ProfileDevice", category);
+            pick("ProfileDetails", format);
+            pick("VSize", (box("VSize")->currentIndex() + 1) % box("VSize")->count());
+            return indexesOf(row);
+        };
+        QTreeWidgetItem *other = videoRow("other");
+        const QStringList otherIndexes = choose(other, 2, 1);
+        QTreeWidgetItem *row = videoRow();
+        const QStringList indexes = choose(row, 3, 2);
+        QCOMPARE(indexes.mid(0, 2), (QStringList{"3", "2"}));
+        QVERIFY(indexes != otherIndexes);
+        f.list()->setCurrentItem(row);
+
+        QStringList shownAtOpen, changed;
+        runSettings([&] {
+            shownAtOpen = shownIndexes();
+            pick("ProfileDevice", 0);
+            pick("ProfileDetails", 1);
+            pick("VSize", 0);
+            changed = indexesOf(row);
+            dialog().findChild<QPushButton *>("pushButtonCancel")->click();
+        });
+        QCOMPARE(shownAtOpen, indexes);
+        QVERIFY(changed != indexes);
+        QCOMPARE(indexesOf(row), indexes);
+        QCOMPARE(indexesOf(other), otherIndexes);
+        dialog().loadFromItem(row);
+        QCOMPARE(shownIndexes(), indexes);
+    }
+
     void audioOnlyKeepsTheScriptsSize()
     {
         QTreeWidgetItem *row = videoRow();
@@ -339,8 +375,8 @@ private slots:
         QTest::addColumn<bool>("added");
         QTest::newRow("accepted forms") << "1000x562" << "1800" << "1000x562" << "1800K" << true;
         QTest::newRow("bit rate with K") << "800x600" << "900K" << "800x600" << "900K" << true;
-        QTest::newRow("other texts keep the row's values") << "huge" << "fast" << "320x240" << "2000K" << false;
-        QTest::newRow("empty texts") << "" << "" << "320x240" << "2000K" << false;
+        QTest::newRow("usual spellings") << "1000X562" << "1800k" << "1000x562" << "1800K" << true;
+        QTest::newRow("items of the lists") << "640x480" << "1000K" << "640x480" << "1000K" << false;
     }
     void typedSizeAndBitrate()
     {
@@ -379,6 +415,56 @@ private slots:
         QCOMPARE(box("VSize")->currentText(), size);
         QCOMPARE(box("VBitrate")->currentText(), bitrate);
         QCOMPARE(indexesOf(row), indexes);
+    }
+
+    // A size or bit rate the encoder cannot take keeps the dialog open with a message;
+    // the row is never given its former value (or the profile's) in its place.
+    void unusableTypedValuesAreRefused_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("size past 32 bits") << "VSize" << "4294967297x240" << false << "2 to 16384";
+        QTest::newRow("size too many pixels, Enter") << "VSize" << "16384x16384" << true << "more pixels";
+        QTest::newRow("size of no form, Enter") << "VSize" << "huge" << true << "width x height";
+        QTest::newRow("no size") << "VSize" << "" << false << "Choose or type a video size";
+        QTest::newRow("bit rate too high") << "VBitrate" << "2147483648K" << false << "1K to 2147483647K";
+        QTest::newRow("bit rate of no form, Enter") << "VBitrate" << "fast" << true << "kbit/s";
+    }
+    void unusableTypedValuesAreRefused()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(QString, says);
+        const QByteArray name = list.toLatin1();
+        QTreeWidgetItem *row = videoRow();
+        bool openAfterOk = false;
+        QString message;
+        int items = -1;
+        runSettings([&] {
+            QComboBox *edited = box(name);
+            const int itemsBefore = edited->count();
+            edited->setFocus();
+            edited->setEditText(typed);
+            if (enter)
+                QTest::keyClick(edited->lineEdit(), Qt::Key_Return);
+            items = edited->count() - itemsBefore; // Enter adds no item for such a text
+            pressOk();
+            openAfterOk = dialog().isVisible();
+            message = dialog().findChild<QLabel *>("valueMessage")->text();
+            // A usable text then is taken.
+            edited->setEditText(list == "VSize" ? "800X600" : "900k");
+            pressOk();
+            if (dialog().isVisible())
+                dialog().reject();
+        });
+        QVERIFY(openAfterOk);
+        QVERIFY2(message.contains(says), qPrintable(message));
+        QCOMPARE(items, 0);
+        QCOMPARE(optionOf(row, list == "VSize" ? "-s" : "-b"), list == "VSize" ? "800x600" : "900K");
+        QVERIFY(dialog().findChild<QLabel *>("valueMessage")->text().isEmpty());
     }
 };
 

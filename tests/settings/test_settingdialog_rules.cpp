@@ -1,5 +1,5 @@
 // The settings dialog's rules: stored indices, the replay order of an accepted
-// dialog and how a typed size or bit rate becomes a list item.
+// dialog and how a typed size or bit rate is read, refused or becomes a list item.
 #include "settings/settingdialog_rules.h"
 
 #include <QtTest>
@@ -54,55 +54,104 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<TypedValue>("rule");
-        QTest::addColumn<QString>("accepted");
-        QTest::newRow("size") << "1000x562" << TypedValue::FrameSize << "1000x562";
-        QTest::newRow("size with blanks") << "1000 x 562" << TypedValue::FrameSize << "";
-        QTest::newRow("size upper X") << "1000X562" << TypedValue::FrameSize << "";
-        QTest::newRow("size half") << "1000x" << TypedValue::FrameSize << "";
-        QTest::newRow("size word") << "Auto" << TypedValue::FrameSize << "";
-        QTest::newRow("size empty") << "" << TypedValue::FrameSize << "";
-        QTest::newRow("rate digits get K") << "1800" << TypedValue::VideoBitrate << "1800K";
-        QTest::newRow("rate with K") << "1800K" << TypedValue::VideoBitrate << "1800K";
-        QTest::newRow("rate lower k") << "1800k" << TypedValue::VideoBitrate << "";
-        QTest::newRow("rate other unit") << "2M" << TypedValue::VideoBitrate << "";
-        QTest::newRow("rate K alone") << "K" << TypedValue::VideoBitrate << "";
-        QTest::newRow("rate decimal") << "1.5K" << TypedValue::VideoBitrate << "";
+        QTest::addColumn<QString>("accepted"); // empty: refused
+        const auto size = TypedValue::FrameSize;
+        const auto rate = TypedValue::VideoBitrate;
+        QTest::newRow("size") << "1000x562" << size << "1000x562";
+        QTest::newRow("size upper X") << "640X480" << size << "640x480";
+        QTest::newRow("size leading zeros") << "0640x0480" << size << "640x480";
+        QTest::newRow("size smallest") << "2x2" << size << "2x2";
+        QTest::newRow("size widest") << "16384x2" << size << "16384x2";
+        QTest::newRow("size largest picture") << "16384x16128" << size << "16384x16128";
+        QTest::newRow("size one pixel more") << "16384x16129" << size << "";
+        QTest::newRow("size side too long") << "16385x240" << size << "";
+        QTest::newRow("size side too short") << "1x240" << size << "";
+        QTest::newRow("size zero") << "0x240" << size << "";
+        QTest::newRow("size past 32 bits") << "4294967297x240" << size << "";
+        QTest::newRow("size many digits") << "000000000000640x480" << size << "";
+        QTest::newRow("size with blanks") << "1000 x 562" << size << "";
+        QTest::newRow("size half") << "1000x" << size << "";
+        QTest::newRow("size negative") << "-640x480" << size << "";
+        QTest::newRow("size word") << "Auto" << size << "";
+        QTest::newRow("size empty") << "" << size << "";
+        QTest::newRow("rate digits get K") << "1800" << rate << "1800K";
+        QTest::newRow("rate with K") << "1800K" << rate << "1800K";
+        QTest::newRow("rate lower k") << "1800k" << rate << "1800K";
+        QTest::newRow("rate lowest") << "1K" << rate << "1K";
+        QTest::newRow("rate highest") << "2147483647K" << rate << "2147483647K";
+        QTest::newRow("rate past the highest") << "2147483648K" << rate << "";
+        QTest::newRow("rate past 64 bits") << "99999999999999999999K" << rate << "";
+        QTest::newRow("rate zero") << "0K" << rate << "";
+        QTest::newRow("rate other unit") << "2M" << rate << "";
+        QTest::newRow("rate K alone") << "K" << rate << "";
+        QTest::newRow("rate decimal") << "1.5K" << rate << "";
+        QTest::newRow("rate word") << "Auto" << rate << "";
     }
     void typedText()
     {
         QFETCH(QString, typed);
         QFETCH(TypedValue, rule);
         QFETCH(QString, accepted);
-        QCOMPARE(acceptedText(typed, rule), accepted);
+        const TypedReading reading = readTypedValue(typed, rule);
+        QCOMPARE(reading.text, accepted);
+        // Exactly one of the two: a value or the reason there is none.
+        QCOMPARE(reading.refusal.isEmpty(), !accepted.isEmpty());
+    }
+
+    void refusalsName_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<TypedValue>("rule");
+        QTest::addColumn<QString>("says"); // empty: taken
+        const auto size = TypedValue::FrameSize;
+        const auto rate = TypedValue::VideoBitrate;
+        QTest::newRow("list item") << "Auto" << size << "";
+        QTest::newRow("typed size") << "800X600" << size << "";
+        QTest::newRow("form of a size") << "huge" << size << "width x height";
+        QTest::newRow("size bounds") << "4294967297x240" << size << "2 to 16384";
+        QTest::newRow("size picture") << "16384x16384" << size << "16384x16384 has more pixels";
+        QTest::newRow("no size") << "" << size << "Choose or type a video size";
+        QTest::newRow("typed rate") << "1800k" << rate << "";
+        QTest::newRow("form of a rate") << "fast" << rate << "in kbit/s";
+        QTest::newRow("rate bounds") << "2147483648K" << rate << "1K to 2147483647K";
+        QTest::newRow("no rate") << "" << rate << "Choose or type a video bit rate";
+    }
+    void refusalsName()
+    {
+        QFETCH(QString, shown);
+        QFETCH(TypedValue, rule);
+        QFETCH(QString, says);
+        const QStringList items{"320x240", "1000K", "Auto"};
+        const QString refusal = refusalOf(items, shown, rule);
+        QVERIFY2(says.isEmpty() ? refusal.isEmpty() : refusal.contains(says), qPrintable(refusal));
+        // A list without items has nothing to choose: an empty text is taken.
+        QCOMPARE(refusalOf({}, "", rule), QString());
     }
 
     void choiceByText_data()
     {
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("previous");
         QTest::addColumn<TypedValue>("rule");
         QTest::addColumn<TextChoice::Kind>("kind");
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("text");
         const auto size = TypedValue::FrameSize;
         const auto rate = TypedValue::VideoBitrate;
-        QTest::newRow("list item") << "640x480" << "320x240" << size << TextChoice::Select << 1 << "640x480";
-        QTest::newRow("list word") << "Auto" << "" << size << TextChoice::Select << 2 << "Auto";
-        QTest::newRow("typed size added") << "1000x562" << "320x240" << size << TextChoice::Append << 3 << "1000x562";
-        QTest::newRow("bad size keeps previous item") << "huge" << "640x480" << size << TextChoice::Select << 1 << "640x480";
-        QTest::newRow("bad size keeps previous typed size")
-            << "huge" << "800x600" << size << TextChoice::Append << 3 << "800x600";
-        QTest::newRow("bad size, no previous") << "huge" << "" << size << TextChoice::Skip << -1 << "";
-        QTest::newRow("empty text keeps previous") << "" << "640x480" << size << TextChoice::Select << 1 << "640x480";
-        QTest::newRow("empty text, no previous") << "" << "" << size << TextChoice::Skip << -1 << "";
-        QTest::newRow("typed digits become an item") << "1000" << "512K" << rate << TextChoice::Select << 0 << "1000K";
-        QTest::newRow("typed rate added") << "1800" << "512K" << rate << TextChoice::Append << 3 << "1800K";
-        QTest::newRow("bad rate keeps previous") << "fast" << "1000K" << rate << TextChoice::Select << 0 << "1000K";
+        QTest::newRow("list item") << "640x480" << size << TextChoice::Select << 1 << "640x480";
+        QTest::newRow("list word") << "Auto" << size << TextChoice::Select << 2 << "Auto";
+        QTest::newRow("typed size added") << "1000x562" << size << TextChoice::Append << 3 << "1000x562";
+        QTest::newRow("typed size is an item") << "640X480" << size << TextChoice::Select << 1 << "640x480";
+        // Never the row's former value in place of a text that cannot be used.
+        QTest::newRow("bad size") << "huge" << size << TextChoice::Skip << -1 << "";
+        QTest::newRow("size out of bounds") << "4294967297x240" << size << TextChoice::Skip << -1 << "";
+        QTest::newRow("empty text") << "" << size << TextChoice::Skip << -1 << "";
+        QTest::newRow("typed digits become an item") << "1000" << rate << TextChoice::Select << 0 << "1000K";
+        QTest::newRow("typed rate added") << "1800k" << rate << TextChoice::Append << 3 << "1800K";
+        QTest::newRow("rate out of bounds") << "2147483648K" << rate << TextChoice::Skip << -1 << "";
     }
     void choiceByText()
     {
         QFETCH(QString, shown);
-        QFETCH(QString, previous);
         QFETCH(TypedValue, rule);
         QFETCH(TextChoice::Kind, kind);
         QFETCH(int, index);
@@ -110,19 +159,19 @@ private slots:
         const QStringList items = rule == TypedValue::FrameSize
                                       ? QStringList{"320x240", "640x480", "Auto"}
                                       : QStringList{"1000K", "512K", "Auto"};
-        const TextChoice choice = chooseByText(items, shown, previous, rule);
+        const TextChoice choice = chooseByText(items, shown, rule);
         QCOMPARE(choice.kind, kind);
         QCOMPARE(choice.index, index);
         QCOMPARE(choice.text, text);
     }
 
-    void emptyListKeepsNothing()
+    void emptyListTakesOnlyATypedValue()
     {
-        // An audio format offers no sizes: the row's former size is not brought back.
+        // An audio format offers no sizes.
         const auto size = TypedValue::FrameSize;
-        QCOMPARE(chooseByText({}, "", "640x480", size).kind, TextChoice::Skip);
-        QCOMPARE(chooseByText({}, "huge", "640x480", size).kind, TextChoice::Skip);
-        const TextChoice typed = chooseByText({}, "800x600", "640x480", size);
+        QCOMPARE(chooseByText({}, "", size).kind, TextChoice::Skip);
+        QCOMPARE(chooseByText({}, "huge", size).kind, TextChoice::Skip);
+        const TextChoice typed = chooseByText({}, "800x600", size);
         QCOMPARE(typed.kind, TextChoice::Append);
         QCOMPARE(typed.index, 0);
     }
@@ -133,8 +182,6 @@ private slots:
         QCOMPARE(missingItems(profile, profile + QStringList{"1000x562", "800x600"}),
                  (QStringList{"1000x562", "800x600"}));
         QCOMPARE(missingItems(profile, {}), QStringList());
-        QCOMPARE(optionValue({"-i", "a", "-s", "640x480", "out"}, "-s"), QString("640x480"));
-        QCOMPARE(optionValue({"-i", "a", "out"}, "-s"), QString());
     }
 };
 
