@@ -287,10 +287,14 @@ void BatchRunner::readOutput()
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
-    emit logText(QString::fromLocal8Bit(bytes));
+    const QString text = QString::fromLocal8Bit(bytes);
+    emit logText(text);
     if (mode_ != Mode::Running || runRow < 0)
         return;
     const int row = runRow;
+    const QString mark = EncoderProgressParser::logMark(text, row >= rows.rowCount() - 1);
+    if (!mark.isEmpty())
+        emit logText(mark);
     for (const EncoderEvent &event : parser.feed(bytes)) {
         if (mode_ != Mode::Running || runRow != row)
             break;
