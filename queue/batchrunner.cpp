@@ -16,7 +16,7 @@
 
 BatchRunner::BatchRunner(BatchRows &rows, ProcessGroupControl &group, FreeSpace &freeSpace,
                          QObject *parent)
-    : QObject(parent), rows(rows), group(group), freeSpace(freeSpace)
+    : QObject(parent), rows(rows), group(group), freeSpace(freeSpace), encoder(this)
 {
     connect(&timer, &QTimer::timeout, this, &BatchRunner::tick);
     connect(&encoder, &QProcess::readyReadStandardOutput, this, &BatchRunner::readOutput);
@@ -56,6 +56,8 @@ pid_t BatchRunner::encoderPid() const
 
 void BatchRunner::start()
 {
+    if (mode_ == Mode::Running)
+        return; // a running batch is never started over
     cursor = 0;
     mode_ = Mode::Running;
     paused = false;
@@ -121,7 +123,8 @@ void BatchRunner::tick()
         timer.start(tickMs);
         return;
     }
-    if (cursor >= rows.rowCount()) {
+    // The batch ends with its last checked row, not after the unchecked rows below it.
+    if (!checkedRowFrom(cursor)) {
         finishBatch(true);
         return;
     }
@@ -130,6 +133,15 @@ void BatchRunner::tick()
         startRow(row);
     if (mode_ == Mode::Running)
         timer.start(tickMs);
+}
+
+bool BatchRunner::checkedRowFrom(int row) const
+{
+    for (; row < rows.rowCount(); ++row) {
+        if (rows.isChecked(row))
+            return true;
+    }
+    return false;
 }
 
 // The next tick comes at once when a run ends, not up to a tick later.

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -443,6 +444,56 @@ private slots:
         // The stand-in logs its run when it starts, a moment after it is running.
         QTRY_VERIFY2_WITH_TIMEOUT(runs().size() == 2, qPrintable(log), 10000);
         QCOMPARE(runs().at(1).first(), QStringLiteral("hanging"));
+    }
+
+    // Stop pressed once the encoder has ended, before the runner's next tick has
+    // taken its end: the row ran to its end and is finished, not stopped.
+    void stopAfterTheEncoderEndedFinishesTheRow()
+    {
+        addRow("progress.mkv");
+        auto *encoder = runner->findChild<QProcess *>();
+        QVERIFY(encoder);
+        // Runs after the runner's own handling of the end, which only asks for a tick.
+        connect(encoder, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+                runner.get(), [this] { runner->stop(); });
+        runner->start();
+        QTRY_COMPARE_WITH_TIMEOUT(stops, 1, 10000);
+        QCOMPARE(words.value(0), QStringLiteral("finished"));
+        QCOMPARE(runner->mode(), BatchRunner::Mode::Stopped);
+    }
+
+    // Starting again while a batch runs changes nothing: its rows run once.
+    void startWhileRunningChangesNothing()
+    {
+        qputenv("ZV_FAKE_ENCODER_STEP_MS", "100");
+        addRow("progress.a.mkv");
+        addRow("progress.b.mkv");
+        runner->start();
+        QTRY_VERIFY_WITH_TIMEOUT(converting(0), 10000);
+        runner->start();
+        QCOMPARE(runner->runningRow(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(over(), 20000);
+        qputenv("ZV_FAKE_ENCODER_STEP_MS", "20");
+        QCOMPARE(runs().size(), 2);
+        QCOMPARE(words.value(0), QStringLiteral("finished"));
+        QCOMPARE(words.value(1), QStringLiteral("finished"));
+        QCOMPARE(finishedBatches, 1);
+    }
+
+    // The batch ends in the same step as its last checked row, however many
+    // unchecked rows follow it.
+    void batchEndsWithItsLastCheckedRow()
+    {
+        addRow("progress.mkv");
+        for (int i = 0; i < 20; ++i)
+            addRow(QStringLiteral("progress.unchecked%1.mkv").arg(i)).checked = false;
+        QSignalSpy ended(runner.get(), &BatchRunner::rowEnded);
+        runner->start();
+        QVERIFY(ended.wait(10000));
+        QVERIFY2(over(), "the batch went on past its last checked row");
+        QCOMPARE(finishedBatches, 1);
+        QCOMPARE(words.value(0), QStringLiteral("finished"));
+        QCOMPARE(runs().size(), 1);
     }
 
     // Stop returns at once; the encoder's end is watched in the background.
