@@ -80,6 +80,9 @@ public:
     // The batch that converts the checked rows, and whether files are being added.
     BatchRunner &batch() const;
     bool isAddingFiles() const;
+    // Nothing may change the list or start a batch while files are added or a
+    // batch runs.
+    bool listLocked() const;
 
     // The modal run of the preferences (returns the dialog's result) can be
     // replaced (tests); the program folder, where the update check keeps its
@@ -220,7 +223,7 @@ private:
     void addFiles(const QStringList &paths, AddSource source);
     void reachAddingFile(int file);
     void showAddingFile(int file);
-    void takeAddingFile();
+    void takeAddingFile(const QString &path);
     void finishAdding(int addedCount);
     void appendToLog(const QString &text);
     void setTaskTreeItemFlags();
@@ -228,7 +231,7 @@ private:
     int lastCheckedItemIndex();
     int totalCheckedSeconds();
     void readProbedFile(const QString &path, const QByteArray &description, bool answered);
-    void addProbedFile();
+    QTreeWidgetItem *addProbedFile();
     QStringList collectItemInfo();
     // The batch (app/mainwindow/batch.cpp).
     QString encoderProgramPath() const;
@@ -247,8 +250,18 @@ private:
 
     // Settings, argument lists and scripts (app/mainwindow/settings.cpp, arguments.cpp).
     SettingsSnapshot currentSettings() const;
-    void buildItemArguments(int row);
-    void writeDefaultScript(QTreeWidgetItem &row, const QString &sourcePath);
+    // What a row's argument list is built from besides the settings lists: the
+    // caller names them, the window's probe record is never read for them.
+    struct RowArgumentInputs
+    {
+        QString sourcePath;    // the value after "-i"
+        QString outputFolder;  // ends in "/"
+        QString outputName;
+        QString durationExact; // seconds with tenths, for the row's default script
+    };
+    void buildItemArguments(QTreeWidgetItem &row, const RowArgumentInputs &in);
+    void writeDefaultScript(QTreeWidgetItem &row, const QString &sourcePath,
+                            const QString &durationExact);
     void updateProfileSummary();
     void locateAvisynthPlugins();
     // Edits (app/mainwindow/edits.cpp).

@@ -16,7 +16,7 @@
 
 BatchRunner::BatchRunner(BatchRows &rows, ProcessGroupControl &group, FreeSpace &freeSpace,
                          QObject *parent)
-    : QObject(parent), rows(rows), group(group), freeSpace(freeSpace)
+    : QObject(parent), rows(rows), group(group), freeSpace(freeSpace), encoder(this)
 {
     connect(&timer, &QTimer::timeout, this, &BatchRunner::tick);
     connect(&encoder, &QProcess::readyReadStandardOutput, this, &BatchRunner::readOutput);
@@ -56,6 +56,8 @@ pid_t BatchRunner::encoderPid() const
 
 void BatchRunner::start()
 {
+    if (mode_ == Mode::Running)
+        return; // a running batch is never started over
     cursor = 0;
     mode_ = Mode::Running;
     paused = false;
@@ -121,7 +123,8 @@ void BatchRunner::tick()
         timer.start(tickMs);
         return;
     }
-    if (cursor >= rows.rowCount()) {
+    // The batch ends with its last checked row, not after the unchecked rows below it.
+    if (!checkedRowFrom(cursor)) {
         finishBatch(true);
         return;
     }
@@ -130,6 +133,15 @@ void BatchRunner::tick()
         startRow(row);
     if (mode_ == Mode::Running)
         timer.start(tickMs);
+}
+
+bool BatchRunner::checkedRowFrom(int row) const
+{
+    for (; row < rows.rowCount(); ++row) {
+        if (rows.isChecked(row))
+            return true;
+    }
+    return false;
 }
 
 // The next tick comes at once when a run ends, not up to a tick later.
@@ -287,10 +299,14 @@ void BatchRunner::readOutput()
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
-    emit logText(QString::fromLocal8Bit(bytes));
+    const QString text = QString::fromLocal8Bit(bytes);
+    emit logText(text);
     if (mode_ != Mode::Running || runRow < 0)
         return;
     const int row = runRow;
+    const QString mark = EncoderProgressParser::logMark(text, row >= rows.rowCount() - 1);
+    if (!mark.isEmpty())
+        emit logText(mark);
     for (const EncoderEvent &event : parser.feed(bytes)) {
         if (mode_ != Mode::Running || runRow != row)
             break;

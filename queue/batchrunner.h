@@ -87,6 +87,7 @@ signals:
 
 private:
     void tick();
+    bool checkedRowFrom(int row) const;
     void encoderEnded();
     void readOutput();
     void startRow(int row);

@@ -50,6 +50,16 @@ QVector<EncoderEvent> EncoderProgressParser::parseLine(const QString &line)
     return events;
 }
 
+QString EncoderProgressParser::logMark(const QString &piece, bool lastRowOfList)
+{
+    if (piece.contains(timeMarker) || piece.contains(decodeErrorMarker)
+        || piece.contains(notPermittedMarker))
+        return QString();
+    if (piece.contains(QLatin1String("overhead")))
+        return QStringLiteral("small");
+    return lastRowOfList ? QStringLiteral("ALLend") : QString();
+}
+
 void EncoderProgressParser::takeLine(const QByteArray &bytes, QVector<EncoderEvent> &events)
 {
     const QString line = QString::fromLocal8Bit(bytes);

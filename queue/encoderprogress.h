@@ -41,6 +41,12 @@ public:
     // The events of one complete line.
     static QVector<EncoderEvent> parseLine(const QString &line);
 
+    // The hidden log's word for one piece of output as it was read, when the piece
+    // has no "time=" and reports no error: "small" when it carries the final
+    // statistics ("overhead"), else "ALLend" when it comes from the list's last row;
+    // "" in every other case.
+    static QString logMark(const QString &piece, bool lastRowOfList);
+
     // Longest unfinished line kept between pieces; longer ones are read as they are.
     static constexpr int maxPendingBytes = 64 * 1024;
 

@@ -83,15 +83,6 @@ QString channelCountFor(const QString &channelsText)
     return QString();
 }
 
-QString argumentSourceFor(const QString &probedExt, const QString &probedFolder,
-                          const QString &probedName, const QStringList &previousArgs)
-{
-    if (!probedExt.isEmpty())
-        return probedFolder + probedName;
-    const int i = previousArgs.indexOf(QStringLiteral("-i"));
-    return i >= 0 ? previousArgs.value(i + 1) : QString();
-}
-
 BuiltArguments buildEncoderArguments(const SettingsSnapshot &settings, const ArgumentSources &sources)
 {
     BuiltArguments built;

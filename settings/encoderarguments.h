@@ -29,11 +29,6 @@ struct BuiltArguments
     int aspectIndexAfter = -1;
 };
 
-// The source path of a build: the freshly probed file when an adding operation is
-// under way (file extension not empty), else the row's own value after "-i".
-QString argumentSourceFor(const QString &probedExt, const QString &probedFolder,
-                          const QString &probedName, const QStringList &previousArgs);
-
 // Builds a row's whole argument list from the settings:
 //   [-ss S -t L] -i SOURCE [crop pairs] -y [-s] [-b] [-r] [-aspect] (-vn | -vcodec ...)
 //   -acodec NAME [-ar] [-ab] [-ac] OUTPUT

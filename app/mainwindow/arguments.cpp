@@ -45,29 +45,26 @@ SettingsSnapshot MainWindow::currentSettings() const
     return s;
 }
 
-void MainWindow::buildItemArguments(int row)
+void MainWindow::buildItemArguments(QTreeWidgetItem &item, const RowArgumentInputs &in)
 {
-    QTreeWidgetItem *item = ui->treeWidget->topLevelItem(row);
-    if (!item)
-        return;
     ArgumentSources sources;
-    sources.previousArgs = item->data(NameColumn, EncoderArgsRole).toStringList();
-    sources.sourcePath = argumentSourceFor(probe.fileExt, probe.sourceFolder, probe.fileName,
-                                           sources.previousArgs);
-    sources.sourceFrameSize = item->data(OriginalColumn, SourceFrameSizeRole).toString();
-    sources.outputPath = probe.outputFolder + probe.outputName;
+    sources.previousArgs = item.data(NameColumn, EncoderArgsRole).toStringList();
+    sources.sourcePath = in.sourcePath;
+    sources.sourceFrameSize = item.data(OriginalColumn, SourceFrameSizeRole).toString();
+    sources.outputPath = in.outputFolder + in.outputName;
 
     const BuiltArguments built = buildEncoderArguments(currentSettings(), sources);
-    storeBuiltArguments(*item, built);
+    storeBuiltArguments(item, built);
     // Xvid's aspect choice belongs to this row: the list shows it only when the row is current.
-    if (built.aspectIndexAfter >= 0 && item == ui->treeWidget->currentItem())
+    if (built.aspectIndexAfter >= 0 && &item == ui->treeWidget->currentItem())
         ui->Vaspect->setCurrentIndex(built.aspectIndexAfter);
 
-    if (item->data(NameColumn, EditListRole).toStringList().isEmpty())
-        writeDefaultScript(*item, sources.sourcePath);
+    if (item.data(NameColumn, EditListRole).toStringList().isEmpty())
+        writeDefaultScript(item, sources.sourcePath, in.durationExact);
 }
 
-void MainWindow::writeDefaultScript(QTreeWidgetItem &row, const QString &sourcePath)
+void MainWindow::writeDefaultScript(QTreeWidgetItem &row, const QString &sourcePath,
+                                    const QString &durationExact)
 {
     if (!scriptNumbers)
         scriptNumbers = std::make_unique<avisynthscript::ScriptNumbers>(scriptFolder());
@@ -88,7 +85,7 @@ void MainWindow::writeDefaultScript(QTreeWidgetItem &row, const QString &sourceP
     in.channelsIndex = ui->AChannels->currentIndex();
     in.sampleRate = ui->ASamplerate->currentText();
     in.displayRatio = row.data(OriginalColumn, DisplayRatioRole).toString();
-    in.durationExact = probe.durationExact;
+    in.durationExact = durationExact;
     avisynthscript::writeScript(script.scriptPath, avisynthscript::defaultScript(plugins, in));
 }
 

@@ -98,6 +98,9 @@ void MainWindow::setupBatch()
 
 void MainWindow::on_ConvertePushButton_clicked()
 {
+    // A running batch is never started over, nor one begun while files are added.
+    if (listLocked())
+        return;
     if (ui->StopButton->isEnabled())
         on_StopButton_clicked();
     setRowLoadingOnSelection(false);

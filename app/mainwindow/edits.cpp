@@ -49,6 +49,8 @@ void MainWindow::on_editVideo_Effect_clicked()
 
 void MainWindow::startEdit(edits::Mode mode)
 {
+    if (listLocked())
+        return; // no edit while files are added or a batch runs
     if (editRun.isRunning()) {
         appendToLog(QStringLiteral("The edit helper is still open."));
         return;

@@ -142,7 +142,8 @@ void MainWindow::retargetRowToFormat(QTreeWidgetItem *row)
     row->setText(OutputFileColumn, name);
     probe.outputName = name;
 
-    buildItemArguments(list->indexOfTopLevelItem(row));
+    buildItemArguments(*row, {argumentSourcePath(args), probe.outputFolder, name,
+                              row->data(OriginalColumn, DurationExactRole).toString()});
 
     rowtargets::stampFormatTargets(
         *row, {probe.formatLabel, ui->Vcodec->currentText(), ui->Acodec->currentText(),

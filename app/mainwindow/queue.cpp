@@ -130,8 +130,8 @@ void MainWindow::clean()
 
 void MainWindow::on_CleanFile_clicked()
 {
-    if (batchRunning())
-        return; // rows stay while a batch converts them
+    if (listLocked())
+        return; // rows stay while files are added or a batch converts them
     if (preview.exists())
         on_StopButton_clicked();
     ui->labelFileName->clear();
@@ -145,8 +145,8 @@ void MainWindow::on_DeleteAllButton_clicked()
 
 void MainWindow::on_actionRemove_del_triggered()
 {
-    if (batchRunning())
-        return; // rows stay while a batch converts them
+    if (listLocked())
+        return; // rows stay while files are added or a batch converts them
     ui->MovieWidget->hide();
     setRowLoadingOnSelection(false);
     QTreeWidget *list = ui->treeWidget;
@@ -166,6 +166,8 @@ void MainWindow::on_actionRemove_del_triggered()
 
 void MainWindow::on_DelFile_clicked()
 {
+    if (listLocked())
+        return;
     if (ui->MovieWidget->isVisible()) {
         on_PauseButton_clicked();
         ui->MovieWidget->hide();
@@ -182,7 +184,7 @@ void MainWindow::on_DeleteButton_clicked()
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_Delete || batchRunning())
+    if (event->key() != Qt::Key_Delete || listLocked())
         return;
     QTreeWidget *list = ui->treeWidget;
     QTreeWidgetItem *current = list->currentItem();
@@ -282,6 +284,8 @@ void MainWindow::checkTimer()
     if (preview.exists() && !preview.paused() && !ui->StopButton->isEnabled()
         && !ui->horizontalSlider->isSliderDown())
         on_StopButton_clicked();
+    if (batchRunning())
+        return; // the batch keeps its controls until it ends; its end restarts the refresh
     QTreeWidget *list = ui->treeWidget;
     const int rows = list->topLevelItemCount();
     int checked = 0;
@@ -351,6 +355,8 @@ void MainWindow::on_AddFile_clicked()
 
 void MainWindow::on_actionOpen_triggered()
 {
+    if (listLocked())
+        return;
     QString filter = addingfiles::preselectedFilter();
     const QStringList files =
         openFilesChooser ? openFilesChooser()
@@ -367,12 +373,14 @@ void MainWindow::on_actionOpen_triggered()
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+    if (event->mimeData()->hasFormat(QStringLiteral("text/uri-list")) && !listLocked())
         event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent *event)
 {
+    if (listLocked())
+        return;
     // The files up to the first address that is no local file are added.
     QStringList files;
     for (const QUrl &url : event->mimeData()->urls()) {
@@ -389,6 +397,11 @@ bool MainWindow::isAddingFiles() const
     return adding.active;
 }
 
+bool MainWindow::listLocked() const
+{
+    return isAddingFiles() || batchRunning();
+}
+
 void MainWindow::setupAdding()
 {
     connect(&prober, &FileProber::probing, this, [this](int index, const QString &) {
@@ -402,7 +415,7 @@ void MainWindow::setupAdding()
                 reachAddingFile(file);
                 showAddingFile(file);
                 readProbedFile(path, description, answered);
-                takeAddingFile();
+                takeAddingFile(path);
             });
     // The add-result dialog runs its own loop: never inside the prober's signals.
     connect(&prober, &FileProber::finished, this, [this] {
@@ -413,8 +426,8 @@ void MainWindow::setupAdding()
 
 void MainWindow::addFiles(const QStringList &paths, AddSource source)
 {
-    if (adding.active)
-        return; // one adding operation at a time
+    if (listLocked())
+        return; // one adding operation at a time, never during a batch
     QTreeWidget *list = ui->treeWidget;
     adding = AddingFiles();
     adding.active = true;
@@ -427,7 +440,8 @@ void MainWindow::addFiles(const QStringList &paths, AddSource source)
     const ListedPaths listed = listedPaths(*list);
     adding.names = std::make_shared<outputnames::UniqueOutputNames>(listed.outputs, listed.sources);
 
-    // The window takes no input while files are added; the progress window shows each file.
+    // The window takes no input while files are added; the progress window shows each
+    // file. Escape may hide it: the operation still holds the list until its end.
     openProgressDialog().setWindowModality(Qt::ApplicationModal);
     openProgressDialog().show();
 
@@ -452,8 +466,9 @@ void MainWindow::reachAddingFile(int file)
     // The files before it that were not probed are refused now, in their order.
     while (adding.cursor < file) {
         showAddingFile(adding.cursor);
-        readProbedFile(adding.paths.at(adding.cursor), QByteArray(), false);
-        takeAddingFile();
+        const QString &path = adding.paths.at(adding.cursor);
+        readProbedFile(path, QByteArray(), false);
+        takeAddingFile(path);
     }
 }
 
@@ -468,7 +483,7 @@ void MainWindow::showAddingFile(int file)
     openProgressDialog().setValue(adding.next - adding.firstRow + 1);
 }
 
-void MainWindow::takeAddingFile()
+void MainWindow::takeAddingFile(const QString &path)
 {
     ++adding.cursor;
     if (hasVideo || hasAudio) {
@@ -476,13 +491,16 @@ void MainWindow::takeAddingFile()
         QTreeWidget *list = ui->treeWidget;
         const int firstNumber =
             adding.source == AddSource::Drop ? list->topLevelItemCount() : adding.firstRow;
-        probe.outputName = adding.names->claim(probe.outputName, probe.outputFolder,
-                                               probe.sourceFolder + probe.fileName, firstNumber);
+        const QString outputFolder = probe.outputFolder;
+        const QString outputName =
+            adding.names->claim(probe.outputName, outputFolder, path, firstNumber);
+        probe.outputName = outputName;
         if (openProgressDialog().value() >= adding.count)
             openProgressDialog().close();
         probe.targetAudioBitrate = rowtargets::audioBitrate(ui->ABitrate->currentText());
-        addProbedFile();
-        buildItemArguments(adding.next);
+        QTreeWidgetItem *row = addProbedFile();
+        // Built for the row just made, whatever happened to the list meanwhile.
+        buildItemArguments(*row, {path, outputFolder, outputName, probe.durationExact});
         ++adding.next;
     } else {
         if (openProgressDialog().value() >= adding.count)
@@ -546,7 +564,7 @@ void MainWindow::readProbedFile(const QString &path, const QByteArray &descripti
                                               ui->treeWidget->topLevelItemCount());
 }
 
-void MainWindow::addProbedFile()
+QTreeWidgetItem *MainWindow::addProbedFile()
 {
     auto *job = new ConversionJob(probe.fileName, probe.durationText, probe.outputName);
     job->setOriginal(SourceFormatRole, probe.fileExt);
@@ -558,4 +576,5 @@ void MainWindow::addProbedFile()
     if (bytes > 0)
         probe.fileSizeMB = addingfiles::megabytesOfBytes(bytes);
     addingfiles::fillNewRow(*job, probe, currentSettings());
+    return job;
 }

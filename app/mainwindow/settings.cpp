@@ -186,6 +186,8 @@ void MainWindow::on_AChannels_activated(int index)
 // while the dialog is open and started again afterwards.
 void MainWindow::on_SettingButton_clicked()
 {
+    if (listLocked())
+        return; // the settings stay while files are added or a batch runs
     using namespace settingdialogrules;
     bool pausedHere = false;
     if (preview.exists() && !preview.paused()) {

@@ -3,9 +3,11 @@
 #include "app/mainwindow.h"
 #include "tests/support/named_widget.h"
 #include "rows/conversionjob.h"
+#include "tests/support/gated_prober.h"
 #include "tests/support/program_folder.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
@@ -92,6 +94,36 @@ class AddingTest final : public QObject
         QVERIFY(added.wait(60000));
     }
 
+    // Starts adding the files through the gated prober, lets the first one be
+    // described and added, and hides the progress window with Escape.
+    void startAddingAndHideProgress(const GatedProber &prober, const QStringList &files,
+                                    int rowsBefore)
+    {
+        window->setEncoderProgram(prober.program());
+        window->setOpenFilesChooser([files] { return files; });
+        window->on_actionOpen_triggered();
+        QVERIFY(window->isAddingFiles());
+        prober.release(files.first());
+        QTRY_COMPARE_WITH_TIMEOUT(list()->topLevelItemCount(), rowsBefore + 1, 30000);
+        openProgress &progress = window->openProgressDialog();
+        QVERIFY(progress.isVisible());
+        QTest::keyClick(&progress, Qt::Key_Escape);
+        QVERIFY(!progress.isVisible());
+        QVERIFY(window->isAddingFiles());
+    }
+
+    // Each row runs its own source into its own output.
+    void verifyRowsRunTheirOwnFiles(const QStringList &sources)
+    {
+        QCOMPARE(list()->topLevelItemCount(), sources.size());
+        for (int i = 0; i < sources.size(); ++i) {
+            const QStringList args = ConversionJob::from(row(i))->encoderArgs();
+            QCOMPARE(argumentSourcePath(args), sources.at(i));
+            QCOMPARE(args.value(args.size() - 1),
+                     output + QLatin1Char('/') + row(i)->text(OutputFileColumn));
+        }
+    }
+
     // The MP4 format with its settings lists as a profile of it could hold them.
     void chooseMp4Profile()
     {
@@ -124,6 +156,8 @@ private slots:
                           "-c:v", "mpeg4"}));
         QVERIFY(makeClip(clip("tone.wav"), {"-f", "lavfi", "-i", "sine=duration=1.5"}));
         QFile::copy(clip("clip.avi"), clip("same.mp4"));
+        QFile::copy(clip("clip.avi"), clip("held1.avi"));
+        QFile::copy(clip("clip.avi"), clip("held2.avi"));
         QFile::copy(clip("clip.avi"), clip("d.avi"));
         QFile::copy(clip("clip.avi"), clip("d.mp4"));
         QFile notes(clip("notes.txt"));
@@ -156,6 +190,98 @@ private slots:
     {
         window.reset();
         programFolder.reset();
+    }
+
+    // While files are added, also with the progress window hidden, nothing changes
+    // the list or starts a batch; the files still to come get rows of their own.
+    void listIsHeldWhileFilesAreAdded_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char *action :
+             {"add", "drop", "delete key", "remove", "clear", "convert", "settings", "edit"})
+            QTest::newRow(action) << QString::fromLatin1(action);
+    }
+    void listIsHeldWhileFilesAreAdded()
+    {
+        QFETCH(QString, action);
+        QTemporaryDir gated;
+        const GatedProber prober(gated.path(), QStringLiteral(ZV_PROGRAM_DIR "/zumo-08"));
+        const QStringList files{clip("held1.avi"), clip("held2.avi")};
+        startAddingAndHideProgress(prober, files, 0);
+        list()->setCurrentItem(row(0));
+
+        if (action == "add") {
+            int asked = 0;
+            window->setOpenFilesChooser([&asked, this] {
+                ++asked;
+                return QStringList{clip("tone.wav")};
+            });
+            window->on_AddFile_clicked();
+            QCOMPARE(asked, 0);
+        } else if (action == "drop") {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(clip("tone.wav"))});
+            QDragEnterEvent enter(QPoint(20, 120), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            enter.setAccepted(false);
+            window->dragEnterEvent(&enter);
+            QVERIFY(!enter.isAccepted());
+            QDropEvent event(QPointF(20, 120), Qt::CopyAction, &data, Qt::LeftButton,
+                             Qt::NoModifier);
+            window->dropEvent(&event);
+        } else if (action == "delete key") {
+            QTest::keyClick(window.get(), Qt::Key_Delete);
+        } else if (action == "remove") {
+            window->on_DelFile_clicked();
+            window->on_actionRemove_del_triggered();
+        } else if (action == "clear") {
+            window->on_CleanFile_clicked();
+        } else if (action == "convert") {
+            window->on_ConvertePushButton_clicked();
+            QVERIFY(!widget("StopConvertePushButton")->isEnabled());
+            QCOMPARE(row(0)->text(StatusColumn), QStringLiteral("Ready"));
+        } else if (action == "settings") {
+            bool shown = false;
+            QTimer::singleShot(0, window.get(), [&shown, this] {
+                if (window->settingDlg && window->settingDlg->isVisible()) {
+                    shown = true;
+                    window->settingDlg->reject();
+                }
+            });
+            window->on_SettingButton_clicked();
+            QVERIFY(!shown);
+        } else if (action == "edit") {
+            window->setEditHelperProgram(QStringLiteral("/bin/true"));
+            window->on_editVideo_Trim_clicked();
+            QVERIFY(!window->editRun.isRunning());
+        }
+        QCOMPARE(list()->topLevelItemCount(), 1);
+        QVERIFY(window->isAddingFiles());
+
+        QSignalSpy added(window.get(), &MainWindow::filesAdded);
+        prober.release(files.last());
+        QVERIFY(added.wait(30000));
+        verifyRowsRunTheirOwnFiles(files);
+    }
+
+    // Choosing a format while files are added rebuilds the current row from its own
+    // source, never from the file being added.
+    void formatChosenWhileAddingKeepsTheRowsSource()
+    {
+        addByDialog({clip("clip.avi")});
+        QTemporaryDir gated;
+        const GatedProber prober(gated.path(), QStringLiteral(ZV_PROGRAM_DIR "/zumo-08"));
+        const QStringList files{clip("held1.avi"), clip("held2.avi")};
+        startAddingAndHideProgress(prober, files, 1);
+        list()->setCurrentItem(row(0));
+        widget<QComboBox>("ProfileDetails")->setCurrentIndex(3);
+        window->on_ProfileDetails_activated(3);
+        QCOMPARE(argumentSourcePath(ConversionJob::from(row(0))->encoderArgs()), clip("clip.avi"));
+
+        QSignalSpy added(window.get(), &MainWindow::filesAdded);
+        prober.release(files.last());
+        QVERIFY(added.wait(30000));
+        verifyRowsRunTheirOwnFiles(QStringList{clip("clip.avi")} + files);
     }
 
     // A generated clip becomes a row with its facts, targets and complete job data.

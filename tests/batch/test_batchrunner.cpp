@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -195,46 +196,51 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("status"); // start of the status line
         QTest::addColumn<bool>("stopped");
+        QTest::addColumn<QString>("mark"); // the hidden log's word after the text
 
         const QStringList two{"00:00:50", "00:00:50"};
         const QStringList three{"00:00:50", "00:00:50", "00:00:50"};
         const qint64 plenty = 1LL << 30;
         QTest::newRow("time= of the second row")
             << two << 1 << QByteArray("time=12.34 bitrate= 300.0kbits/s\n") << plenty << 24
-            << 62 << "" << "Total progress:  62%     Elapsed Time:  00:00:0" << false;
+            << 62 << "" << "Total progress:  62%     Elapsed Time:  00:00:0" << false
+            << QString();
         QTest::newRow("time= and statistics of the last row")
             << two << 1 << QByteArray("time=50.00 bitrate= 300.0kbits/s\n" + statisticsLine)
-            << plenty << 100 << 100 << "" << "" << false;
+            << plenty << 100 << 100 << "" << "" << false << QString();
         QTest::newRow("statistics without time=")
             << three << 0 << statisticsLine << plenty << 100 << 33 << ""
-            << "Total progress:  33%" << false;
+            << "Total progress:  33%" << false << QString("small");
         QTest::newRow("decode error counted once")
             << three << 0
             << QByteArray("time=10.00 bitrate=1\nError while decoding stream\n"
                           "Error while decoding stream\n")
-            << plenty << -1 << 33 << "error" << "Total progress:  33%" << false;
+            << plenty << -1 << 33 << "error" << "Total progress:  33%" << false << QString();
         QTest::newRow("not permitted with 5120 bytes free")
             << two << 0 << QByteArray("Operation not permitted\n") << qint64(5120) << -1
-            << 50 << "error" << "Total progress:  50%" << false;
+            << 50 << "error" << "Total progress:  50%" << false << QString();
         QTest::newRow("not permitted with 5119 bytes free")
             << two << 0 << QByteArray("Operation not permitted\n") << qint64(5119) << -1
-            << 0 << "error" << "" << true;
+            << 0 << "error" << "" << true << QString();
         QTest::newRow("not permitted: the encoder ran out of space")
             << two << 0
             << QByteArray("Cannot write the output: Operation not permitted (No space left on "
                           "device)\n")
-            << plenty << -1 << 0 << "error" << "" << true;
+            << plenty << -1 << 0 << "error" << "" << true << QString();
         QTest::newRow("not permitted: the disk quota ran out")
             << two << 0
             << QByteArray("Cannot write the output: Operation not permitted (Disk quota "
                           "exceeded)\n")
-            << plenty << -1 << 0 << "error" << "" << true;
+            << plenty << -1 << 0 << "error" << "" << true << QString();
         QTest::newRow("total 0: time= moves nothing")
             << QStringList{"00:00:00", "00:00:00"} << 0 << QByteArray("time=0.50 bitrate=1\n")
-            << plenty << 0 << 0 << "" << "Total progress:  0%" << false;
+            << plenty << 0 << 0 << "" << "Total progress:  0%" << false << QString();
         QTest::newRow("total 0: progress by rows")
             << QStringList{"00:00:00", "00:00:00"} << 0 << statisticsLine << plenty << 100
-            << 50 << "" << "Total progress:  50%" << false;
+            << 50 << "" << "Total progress:  50%" << false << QString("small");
+        QTest::newRow("other text of the list's last row")
+            << two << 1 << QByteArray("Press [q] to stop, [?] for help\n") << plenty << 0 << 50
+            << "" << "Total progress:  50%" << false << QString("ALLend");
     }
     void encoderTexts()
     {
@@ -247,6 +253,7 @@ private slots:
         QFETCH(QString, word);
         QFETCH(QString, status);
         QFETCH(bool, stopped);
+        QFETCH(QString, mark);
 
         qputenv("ZV_FAKE_ENCODER_TEXT", text);
         for (int i = 0; i < durations.size(); ++i)
@@ -268,6 +275,9 @@ private slots:
         QCOMPARE(runner->mode(), stopped ? BatchRunner::Mode::Stopped : BatchRunner::Mode::Running);
         if (text.contains("permitted"))
             QCOMPARE(space.askedFolders, QStringList{out});
+        const QStringList lines = log.split('\n');
+        for (const QString &word : {QStringLiteral("small"), QStringLiteral("ALLend")})
+            QCOMPARE(lines.contains(word), word == mark);
     }
 
     // Each run gets the row's copy, rewritten; the row keeps its own list.
@@ -434,6 +444,56 @@ private slots:
         // The stand-in logs its run when it starts, a moment after it is running.
         QTRY_VERIFY2_WITH_TIMEOUT(runs().size() == 2, qPrintable(log), 10000);
         QCOMPARE(runs().at(1).first(), QStringLiteral("hanging"));
+    }
+
+    // Stop pressed once the encoder has ended, before the runner's next tick has
+    // taken its end: the row ran to its end and is finished, not stopped.
+    void stopAfterTheEncoderEndedFinishesTheRow()
+    {
+        addRow("progress.mkv");
+        auto *encoder = runner->findChild<QProcess *>();
+        QVERIFY(encoder);
+        // Runs after the runner's own handling of the end, which only asks for a tick.
+        connect(encoder, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+                runner.get(), [this] { runner->stop(); });
+        runner->start();
+        QTRY_COMPARE_WITH_TIMEOUT(stops, 1, 10000);
+        QCOMPARE(words.value(0), QStringLiteral("finished"));
+        QCOMPARE(runner->mode(), BatchRunner::Mode::Stopped);
+    }
+
+    // Starting again while a batch runs changes nothing: its rows run once.
+    void startWhileRunningChangesNothing()
+    {
+        qputenv("ZV_FAKE_ENCODER_STEP_MS", "100");
+        addRow("progress.a.mkv");
+        addRow("progress.b.mkv");
+        runner->start();
+        QTRY_VERIFY_WITH_TIMEOUT(converting(0), 10000);
+        runner->start();
+        QCOMPARE(runner->runningRow(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(over(), 20000);
+        qputenv("ZV_FAKE_ENCODER_STEP_MS", "20");
+        QCOMPARE(runs().size(), 2);
+        QCOMPARE(words.value(0), QStringLiteral("finished"));
+        QCOMPARE(words.value(1), QStringLiteral("finished"));
+        QCOMPARE(finishedBatches, 1);
+    }
+
+    // The batch ends in the same step as its last checked row, however many
+    // unchecked rows follow it.
+    void batchEndsWithItsLastCheckedRow()
+    {
+        addRow("progress.mkv");
+        for (int i = 0; i < 20; ++i)
+            addRow(QStringLiteral("progress.unchecked%1.mkv").arg(i)).checked = false;
+        QSignalSpy ended(runner.get(), &BatchRunner::rowEnded);
+        runner->start();
+        QVERIFY(ended.wait(10000));
+        QVERIFY2(over(), "the batch went on past its last checked row");
+        QCOMPARE(finishedBatches, 1);
+        QCOMPARE(words.value(0), QStringLiteral("finished"));
+        QCOMPARE(runs().size(), 1);
     }
 
     // Stop returns at once; the encoder's end is watched in the background.

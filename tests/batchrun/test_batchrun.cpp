@@ -330,6 +330,27 @@ private slots:
         QCOMPARE(word(2), QStringLiteral("finished"));
     }
 
+    // While a batch runs, neither the idle refresh nor Convert pressed again starts
+    // it over: Convert stays disabled and every row runs once.
+    void convertDuringTheBatchChangesNothing()
+    {
+        qputenv("ZV_FAKE_ENCODER_STEP_MS", "100");
+        addRow("a.mkv");
+        addRow("b.mkv");
+        convert();
+        QTRY_VERIFY_WITH_TIMEOUT(encoderRunning(), 10000);
+        press("checkTimer");
+        QVERIFY(!widget("ConvertePushButton")->isEnabled());
+        convert();
+        QCOMPARE(window->batch().runningRow(), 0);
+        QCOMPARE(row(1)->text(StatusColumn), QStringLiteral("waiting"));
+        QTRY_VERIFY_WITH_TIMEOUT(batchOver(), 20000);
+        qputenv("ZV_FAKE_ENCODER_STEP_MS", "20");
+        QCOMPARE(runs().size(), 2);
+        QCOMPARE(word(0), QStringLiteral("finished"));
+        QCOMPARE(word(1), QStringLiteral("finished"));
+    }
+
     void outputFolderControls_data()
     {
         QTest::addColumn<QString>("chosen");

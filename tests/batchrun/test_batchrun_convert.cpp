@@ -1,7 +1,11 @@
 // End to end: generated clips added through the window, each with its own format,
 // converted in one batch by the encoder helper; the outputs are read back with
-// ffprobe. A row whose output is its source under another name is refused.
+// ffprobe. A row whose output is its source under another name is refused. Files
+// added slowly, with the progress window hidden, are each converted once.
 #include "app/mainwindow.h"
+#include "app/openprogress.h"
+#include "queue/batchrunner.h"
+#include "tests/support/gated_prober.h"
 #include "tests/support/named_widget.h"
 #include "platform/fakesystemshutdown.h"
 #include "platform/linuxprocessgroupcontrol.h"
@@ -11,6 +15,7 @@
 
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -146,6 +151,100 @@ private slots:
         QCOMPARE(last->data(StatusColumn, StatusWordRole).toString(), QStringLiteral("error"));
         QCOMPARE(digest(source), before);
         QVERIFY(log.contains("d.mp4: error:"));
+        QCOMPARE(shutdown.powerOffCalls, 0);
+    }
+
+    // Files are described slowly; the progress window is hidden with Escape; Delete
+    // and Convert meanwhile change nothing, and Convert pressed again during the
+    // batch neither: every file is converted once, into a readable file.
+    void slowAddingThenConvertTwice()
+    {
+        QVERIFY(scratch.isValid());
+        TestProgramFolder programFolder;
+        const QString clips = scratch.filePath("slow-clips");
+        const QString out = scratch.filePath("slow-out");
+        QVERIFY(QDir().mkpath(clips) && QDir().mkpath(out));
+        QStringList files;
+        for (const char *name : {"a.mkv", "b.mkv", "c.mkv"}) {
+            files << clips + '/' + name;
+            QVERIFY(runTool("ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-y", "-f",
+                                       "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=1",
+                                       "-f", "lavfi", "-i", "sine=f=440:duration=1", "-c:v",
+                                       "mpeg4", "-c:a", "libmp3lame", "-shortest", files.last()})
+                    != "failed");
+        }
+
+        FakeSystemShutdown shutdown;
+        LinuxProcessGroupControl group(programFolder.filePath("holdix"));
+        RecordingFolderOpener folders;
+        RecordingUrlOpener urls;
+        RecordingDetachedStarter starts;
+        MainWindow window(nullptr,
+                          ShellServices{&folders, &urls, &starts, &group, &shutdown, nullptr});
+        const GatedProber prober(scratch.filePath("slow-prober"),
+                                 programFolder.filePath("zumo-08"));
+        window.setEncoderProgram(prober.program());
+        window.setAddResultRunner([](errFiledialog &) { QFAIL("a clip was refused"); });
+        window.setOpenFilesChooser([files] { return files; });
+        widget<QLineEdit>(window, "PathLine")->setText(out);
+        QTreeWidget *list = widget<QTreeWidget>(window, "treeWidget");
+        auto *stop = widget(window, "StopConvertePushButton");
+        const auto press = [&window](const char *slot) {
+            QVERIFY(QMetaObject::invokeMethod(&window, slot));
+        };
+
+        QSignalSpy added(&window, &MainWindow::filesAdded);
+        press("on_AddFile_clicked");
+        prober.release(files.at(0));
+        QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 1, 30000);
+        openProgress *progress = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<openProgress *>(top); dialog && dialog->isVisible())
+                progress = dialog;
+        QVERIFY(progress);
+        QTest::keyClick(progress, Qt::Key_Escape);
+        QVERIFY(!progress->isVisible());
+
+        list->setCurrentItem(list->topLevelItem(0));
+        QTest::keyClick(&window, Qt::Key_Delete);
+        press("on_DelFile_clicked");
+        press("on_ConvertePushButton_clicked");
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QVERIFY(!stop->isEnabled());
+
+        prober.release(files.at(1));
+        prober.release(files.at(2));
+        QVERIFY(added.wait(30000));
+        QCOMPARE(list->topLevelItemCount(), 3);
+
+        QSignalSpy started(&window.batch(), &BatchRunner::rowStarted);
+        press("on_ConvertePushButton_clicked");
+        QVERIFY(stop->isEnabled());
+        press("on_ConvertePushButton_clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(!started.isEmpty(), 30000);
+        press("on_ConvertePushButton_clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(!stop->isEnabled(), 180000);
+
+        const QString log = widget<QTextEdit>(window, "textEdit")->toPlainText();
+        QCOMPARE(started.size(), 3);
+        QStringList outputs;
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(started.at(i).at(0).toInt(), i);
+            auto *job = ConversionJob::from(list->topLevelItem(i));
+            QVERIFY2(job->data(StatusColumn, StatusWordRole).toString() == "finished",
+                     qPrintable(job->text(NameColumn) + "\n" + log.right(2000)));
+            QCOMPARE(argumentSourcePath(job->encoderArgs()), files.at(i));
+            const QString output = job->outputPath();
+            outputs << QFileInfo(output).fileName();
+            const QByteArray duration =
+                runTool("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
+                                    "default=nw=1:nk=1", output});
+            QVERIFY2(duration != "failed", qPrintable(output));
+            const double seconds = duration.trimmed().toDouble();
+            QVERIFY2(seconds > 0.5 && seconds < 1.6, duration.constData());
+        }
+        outputs.sort();
+        QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), outputs);
         QCOMPARE(shutdown.powerOffCalls, 0);
     }
 };

@@ -67,8 +67,6 @@ private slots:
     void indexesAndItems();
     void xvidTurnsAspect();
     void storedInRow();
-    void sourcePath_data();
-    void sourcePath();
 };
 
 void TestEncoderArguments::videoCodecs_data()
@@ -235,24 +233,6 @@ void TestEncoderArguments::storedInRow()
     QCOMPARE(row.data(NameColumn, 42).toStringList(), mp4Settings().achannels.items);
     QCOMPARE(row.data(NameColumn, 43).toStringList(), mp4Settings().profileDetails.items);
     QVERIFY(!row.data(NameColumn, EditListRole).isValid());
-}
-
-void TestEncoderArguments::sourcePath_data()
-{
-    QTest::addColumn<QString>("ext");
-    QTest::addColumn<QStringList>("previous");
-    QTest::addColumn<QString>("path");
-    QTest::newRow("fresh probe") << "avi" << QStringList{"-i", "/old.avi"} << "/m/new.avi";
-    QTest::newRow("row's own source") << "" << QStringList{"-ss", "1", "-t", "2", "-i", "/old.avi", "-y"} << "/old.avi";
-    QTest::newRow("no list yet") << "" << QStringList{} << "";
-}
-
-void TestEncoderArguments::sourcePath()
-{
-    QFETCH(QString, ext);
-    QFETCH(QStringList, previous);
-    QFETCH(QString, path);
-    QCOMPARE(argumentSourceFor(ext, "/m/", "new.avi", previous), path);
 }
 
 QTEST_MAIN(TestEncoderArguments)
