@@ -17,7 +17,7 @@ constexpr int bmpFormatIndex = 1;
 // One access to the settings file that writes one key.
 void writeSetting(const char *key, const QVariant &value)
 {
-    QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);
+    settingsfile::Access settings;
     settings.setValue(QLatin1String(key), value);
 }
 } // namespace
@@ -30,7 +30,7 @@ preferenceDialog::preferenceDialog(QWidget *parent)
 {
     ui->setupUi(this);
     {
-        QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);
+        settingsfile::Access settings;
         ui->OutputPath->setText(settings
                                     .value(QLatin1String(settingsfile::outputKey),
                                            settingsfile::defaultOutputFolder())

@@ -167,7 +167,7 @@ void MainWindow::finishBatch(bool ranRows)
 
     const bool shutDown =
         ranRows
-        && QSettings(QLatin1String(settingsfile::fileName), QSettings::IniFormat)
+        && settingsfile::Access()
                    .value(QLatin1String(settingsfile::afterBatchKey), 0)
                    .toInt()
                == 1;

@@ -76,7 +76,7 @@ void MainWindow::aboutFun()
 
 void MainWindow::preferenceFun()
 {
-    const int afterBatch = QSettings(QLatin1String(settingsfile::fileName), QSettings::IniFormat)
+    const int afterBatch = settingsfile::Access()
                                .value(QLatin1String(settingsfile::afterBatchKey), 0)
                                .toInt();
     preferenceDialog dialog;

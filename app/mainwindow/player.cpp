@@ -364,7 +364,7 @@ void MainWindow::setSnapshotFolder()
     if (chosen.isEmpty())
         return;
     snapshotFolder = settingsfile::withTrailingSeparator(QDir::toNativeSeparators(chosen));
-    QSettings settings(QLatin1String(settingsfile::fileName), QSettings::IniFormat);
+    settingsfile::Access settings;
     settings.setValue(QLatin1String(settingsfile::snapshotKey), snapshotFolder);
 }
 

@@ -366,8 +366,7 @@ void MainWindow::on_actionOpen_triggered()
     if (files.isEmpty())
         return;
     lastOpenFolder = QDir::toNativeSeparators(QFileInfo(files.first()).absolutePath());
-    QSettings(QLatin1String(settingsfile::fileName), QSettings::IniFormat)
-        .setValue(QLatin1String(settingsfile::openFolderKey), lastOpenFolder);
+    settingsfile::Access().setValue(QLatin1String(settingsfile::openFolderKey), lastOpenFolder);
     addFiles(files, AddSource::OpenDialog);
 }
 

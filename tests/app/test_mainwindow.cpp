@@ -465,6 +465,14 @@ private slots:
         window->setOutputFolderChooser([] { return QDir::currentPath(); });
         QTest::mouseClick(widget<QPushButton>("browsePushButton"), Qt::LeftButton);
         QCOMPARE(widget<QLineEdit>("PathLine")->text(), QDir::currentPath());
+        // Choosing files stores their folder; the preferences read the folders.
+        QTemporaryDir media;
+        window->setOpenFilesChooser([&] { return QStringList{media.filePath("notes.txt")}; });
+        window->setAddResultRunner([](errFiledialog &) {});
+        QSignalSpy added(window.get(), &MainWindow::filesAdded);
+        window->findChild<QAction *>("actionOpen")->trigger();
+        QTRY_COMPARE(added.count(), 1);
+        { preferenceDialog preferences; }
         window.reset();
         QCOMPARE(pipe.readers(), 0);
         QVERIFY(pipe.isStillPipe());
