@@ -77,41 +77,6 @@ bool endsWithProgressAndStatistics(const QString &err)
         && lines.last().contains("headers:") && lines.last().contains("overhead");
 }
 
-struct ProcStat
-{
-    bool exists = false;
-    char state = '?';
-    pid_t ppid = 0, pgrp = 0;
-};
-
-ProcStat procStat(pid_t pid)
-{
-    ProcStat st;
-    QFile f(QString("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return st;
-    const QByteArray text = f.readAll();
-    const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (rest.size() < 3)
-        return st;
-    st.exists = true;
-    st.state = rest.at(0).isEmpty() ? '?' : rest.at(0).at(0);
-    st.ppid = rest.at(1).toInt();
-    st.pgrp = rest.at(2).toInt();
-    return st;
-}
-
-pid_t childOf(pid_t parent)
-{
-    for (const QString &name : QDir("/proc").entryList(QDir::Dirs)) {
-        bool ok = false;
-        const pid_t pid = name.toInt(&ok);
-        if (ok && procStat(pid).ppid == parent)
-            return pid;
-    }
-    return 0;
-}
-
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     QElapsedTimer t;
@@ -122,12 +87,6 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
         QThread::msleep(20);
     }
     return true;
-}
-
-bool gone(pid_t pid)
-{
-    const ProcStat st = procStat(pid);
-    return !st.exists || st.state == 'Z' || st.state == 'X';
 }
 
 // The temporary files of the helper's rule in the current folder.
