@@ -1,6 +1,7 @@
 #include "helpers/zumo-08/encoder_run.h"
 
 #include "helpers/zumo-08/amr_encoder.h"
+#include "helpers/zumo-08/final_name.h"
 #include "helpers/zumo-08/output_guard.h"
 #include "helpers/zumo-08/part_file.h"
 #include "helpers/zumo-08/progress.h"
@@ -12,7 +13,6 @@
 #include <memory>
 #include <fcntl.h>
 #include <poll.h>
-#include <stdio.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -144,35 +144,10 @@ void stopWithParent()
         ::raise(SIGTERM);
 }
 
-namespace {
-
-// Puts a complete temporary file in place under the final name: over an existing
-// file only when the run may overwrite.
-bool publish(const EncoderRun &run, std::string &error)
-{
-    if (run.overwrite) {
-        if (::rename(run.writeTo.c_str(), run.output.c_str()) == 0)
-            return true;
-    } else {
-        if (::renameat2(AT_FDCWD, run.writeTo.c_str(), AT_FDCWD, run.output.c_str(), RENAME_NOREPLACE) == 0)
-            return true;
-        if (errno == EINVAL || errno == ENOSYS) {
-            // A file system without the no-replace rename: a hard link never replaces either.
-            if (::link(run.writeTo.c_str(), run.output.c_str()) == 0) {
-                ::unlink(run.writeTo.c_str());
-                return true;
-            }
-        }
-    }
-    error = run.output + ": " + std::strerror(errno);
-    return false;
-}
-
-} // namespace
-
 int runEncoder(const EncoderRun &run)
 {
     const OutputGuard guard(run.output);
+    const StartFile atStart(run.output);
     const bool viaPart = !run.writeTo.empty();
     // Whatever a failed or stopped run wrote goes; the final name is never touched.
     auto discard = [&]() {
@@ -386,11 +361,19 @@ int runEncoder(const EncoderRun &run)
         emit(failureLine("no output was written"));
         return 1;
     }
-    std::string publishError;
-    if (viaPart && !publish(run, publishError)) {
-        emit(failureLine(publishError));
-        discard();
-        return 1;
+    if (viaPart) {
+        const Placement placed = placeOutput(run.writeTo, run.output, run.overwrite, atStart);
+        if (!placed.ok) {
+            emit(failureLine(placed.error));
+            if (!placed.partHoldsOther)
+                discard();
+            return 1;
+        }
+        if (placed.path != run.output)
+            emit("The output is saved as '" + placed.path + "': the file '" + run.output
+                 + "' appeared during the conversion and is kept as it is.\n");
+        if (!placed.keptAs.empty())
+            emit("The file found at '" + run.output + "' is kept as '" + placed.keptAs + "'.\n");
     }
     std::string stats = run.amr ? statisticsLine(0, amrBytes - 6, amrBytes) : log.statistics();
     if (stats.empty())

@@ -30,7 +30,8 @@ void becomeGroupLeader();
 void stopWithParent();
 
 // Returns the helper's exit code: 0 only when ffmpeg succeeded and the output, holding at
-// least one encoded frame or sample, is in place under its final name.
+// least one encoded frame or sample, is in place under its final name (or, when someone
+// saved a file there during the run, under the next free numbered name: final_name.h).
 int runEncoder(const EncoderRun &run);
 
 } // namespace zumo

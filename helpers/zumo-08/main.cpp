@@ -15,10 +15,12 @@
 
 #include <cctype>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +60,16 @@ int probeSet(const std::vector<std::string> &paths)
         return emit(probeSetBlock(token, k + 1, o.text, o.status));
     });
     return 0;
+}
+
+// A probe leaves nothing to clean up: it ends at once when the program that started
+// it is gone (its reader ends with it).
+void endWithParent()
+{
+    const pid_t parent = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(1);
 }
 
 bool isProbeSet(const std::vector<std::string> &args)
@@ -221,7 +233,10 @@ int main(int argc, char **argv)
 {
     becomeGroupLeader();
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 2 && args[0] == "-i")
+    const bool single = args.size() == 2 && args[0] == "-i";
+    if (single || isProbeSet(args))
+        endWithParent();
+    if (single)
         return probe(args[1]);
     if (isProbeSet(args)) {
         std::vector<std::string> paths;

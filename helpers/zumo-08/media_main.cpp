@@ -5,8 +5,6 @@
 #include "helpers/zumo-08/media_wire.h"
 
 #include <cerrno>
-#include <csignal>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -29,8 +27,8 @@ bool writeAll(const std::string &text)
 
 int main(int argc, char **argv)
 {
-    // Reading stops with the helper that asked for it.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Reading stops with the helper that asked for it: the helper sets the death signal
+    // before this program starts (media_process.cpp).
     for (int i = 1; i < argc; ++i) {
         zumo::MediaReading reading;
         reading.ok = zumo::readMediaFacts(argv[i], reading.facts, reading.reason);

@@ -6,11 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace zumo {
 
@@ -71,18 +69,53 @@ Run runReader(const std::vector<std::string> &paths, size_t first,
         argv.push_back(const_cast<char *>(paths[k].c_str()));
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    // The helper's standard error carries its own answer; the reader's never mixes in.
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // The reader ends with this process: the death signal is set in the child before the
+    // reader starts (it holds across exec), and a helper already gone by then is noticed.
+    // A reader that cannot be started says why on a pipe that its start closes.
+    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    int started[2];
+    if (::pipe2(started, O_CLOEXEC) != 0)
+        started[0] = started[1] = -1;
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            _exit(127);
+        ::dup2(out[1], STDOUT_FILENO);
+        // The helper's standard error carries its own answer; the reader's never mixes in.
+        if (devNull >= 0)
+            ::dup2(devNull, STDERR_FILENO);
+        ::execv(program.c_str(), argv.data());
+        const int error = errno;
+        if (started[1] >= 0) {
+            const ssize_t ignored = ::write(started[1], &error, sizeof error);
+            (void)ignored;
+        }
+        _exit(127);
+    }
+    int spawnError = pid < 0 ? errno : 0;
+    if (devNull >= 0)
+        ::close(devNull);
     ::close(out[1]);
-    if (spawned != 0) {
+    if (started[1] >= 0)
+        ::close(started[1]);
+    if (pid > 0 && started[0] >= 0) {
+        int error = 0;
+        ssize_t got;
+        while ((got = ::read(started[0], &error, sizeof error)) < 0 && errno == EINTR) {
+        }
+        if (got == ssize_t(sizeof error)) {
+            spawnError = error;
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    if (started[0] >= 0)
+        ::close(started[0]);
+    if (spawnError != 0) {
         ::close(out[0]);
-        run.ended = "cannot run the media reader " + program + ": " + std::strerror(spawned);
+        run.ended = "cannot run the media reader " + program + ": " + std::strerror(spawnError);
         run.couldNotRun = true;
         return run;
     }

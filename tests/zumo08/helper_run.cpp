@@ -1,5 +1,7 @@
 #include "helper_run.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
 QString helperPath()
@@ -42,4 +44,38 @@ QByteArray frameAt(const QString &file, const QString &seconds)
     return runProgram("ffmpeg", {"-v", "error", "-ss", seconds, "-i", file, "-frames:v", "1", "-s", "160x120", "-f",
                                  "rawvideo", "-pix_fmt", "rgb24", "-"})
         .out;
+}
+
+ProcStat procStat(pid_t pid)
+{
+    ProcStat st;
+    QFile f(QString("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return st;
+    const QByteArray text = f.readAll();
+    const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (rest.size() < 3)
+        return st;
+    st.exists = true;
+    st.state = rest.at(0).isEmpty() ? '?' : rest.at(0).at(0);
+    st.ppid = rest.at(1).toInt();
+    st.pgrp = rest.at(2).toInt();
+    return st;
+}
+
+pid_t childOf(pid_t parent)
+{
+    for (const QString &name : QDir("/proc").entryList(QDir::Dirs)) {
+        bool ok = false;
+        const pid_t pid = name.toInt(&ok);
+        if (ok && procStat(pid).ppid == parent)
+            return pid;
+    }
+    return 0;
+}
+
+bool gone(pid_t pid)
+{
+    const ProcStat st = procStat(pid);
+    return !st.exists || st.state == 'Z' || st.state == 'X';
 }

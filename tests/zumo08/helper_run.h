@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 struct RunResult
 {
     int exitCode = -1;
@@ -19,3 +21,16 @@ RunResult runHelper(const QStringList &args, int timeoutMs = 60000);
 bool makeMedia(const QStringList &ffmpegArgs);
 // One frame of a file as 160x120 RGB bytes.
 QByteArray frameAt(const QString &file, const QString &seconds);
+
+// A process as /proc tells it, looked up by its id.
+struct ProcStat
+{
+    bool exists = false;
+    char state = '?';
+    pid_t ppid = 0, pgrp = 0;
+};
+ProcStat procStat(pid_t pid);
+// A child of the process (0 when it has none).
+pid_t childOf(pid_t parent);
+// The process has ended (no longer there, or a zombie).
+bool gone(pid_t pid);

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -15,6 +16,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,41 +80,6 @@ bool endsWithProgressAndStatistics(const QString &err)
         && lines.last().contains("headers:") && lines.last().contains("overhead");
 }
 
-struct ProcStat
-{
-    bool exists = false;
-    char state = '?';
-    pid_t ppid = 0, pgrp = 0;
-};
-
-ProcStat procStat(pid_t pid)
-{
-    ProcStat st;
-    QFile f(QString("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return st;
-    const QByteArray text = f.readAll();
-    const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (rest.size() < 3)
-        return st;
-    st.exists = true;
-    st.state = rest.at(0).isEmpty() ? '?' : rest.at(0).at(0);
-    st.ppid = rest.at(1).toInt();
-    st.pgrp = rest.at(2).toInt();
-    return st;
-}
-
-pid_t childOf(pid_t parent)
-{
-    for (const QString &name : QDir("/proc").entryList(QDir::Dirs)) {
-        bool ok = false;
-        const pid_t pid = name.toInt(&ok);
-        if (ok && procStat(pid).ppid == parent)
-            return pid;
-    }
-    return 0;
-}
-
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     QElapsedTimer t;
@@ -122,12 +90,6 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
         QThread::msleep(20);
     }
     return true;
-}
-
-bool gone(pid_t pid)
-{
-    const ProcStat st = procStat(pid);
-    return !st.exists || st.state == 'Z' || st.state == 'X';
 }
 
 // The temporary files of the helper's rule in the current folder.
@@ -482,6 +444,89 @@ private slots:
             QVERIFY2(r.err.endsWith(")\n") && r.err.mid(r.err.lastIndexOf('\n', -2)).contains("Error while decoding"),
                      r.err.constData());
         QCOMPARE(partFiles(), QStringList());
+    }
+
+    // A file saved at the output name while the conversion runs is the user's: the helper
+    // never replaces it, with "-y" or without, and ends under the next free numbered name,
+    // which it names on standard error. With "-y" only the file that was there when the
+    // run began may go. The source is a pipe that the test feeds, so the user's file is
+    // in place before the source ends.
+    void outputAppearsDuringRun_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<bool>("thereAtStart");   // a file there at the start, swapped for the user's during the run
+        QTest::addColumn<QString>("alsoTaken");   // a numbered name taken before the run
+        QTest::addColumn<QString>("finalName");
+        QTest::newRow("without -y") << false << false << "" << "clip1.mp2";
+        QTest::newRow("with -y") << true << false << "" << "clip1.mp2";
+        QTest::newRow("with -y, the first number taken") << true << false << "clip1.mp2" << "clip2.mp2";
+        QTest::newRow("with -y, the file of the start swapped") << true << true << "" << "clip1.mp2";
+    }
+    void outputAppearsDuringRun()
+    {
+        QFETCH(bool, overwrite);
+        QFETCH(bool, thereAtStart);
+        QFETCH(QString, alsoTaken);
+        QFETCH(QString, finalName);
+        ::signal(SIGPIPE, SIG_IGN);
+        QTemporaryDir folder(QDir::current().filePath("appears-XXXXXX"));
+        QVERIFY(folder.isValid());
+        const QString source = folder.filePath("source.wav");
+        const QString output = folder.filePath("clip.mp2");
+        QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+        auto write = [](const QString &path, const QByteArray &text) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+        };
+        if (thereAtStart)
+            QVERIFY(write(output, "there at the start\n"));
+        if (!alsoTaken.isEmpty())
+            QVERIFY(write(folder.filePath(alsoTaken), "taken before\n"));
+
+        QProcess helper;
+        helper.start(helperPath(), QStringList{"-i", source} + (overwrite ? QStringList{"-y"} : QStringList())
+                                       + QStringList{"-vn", "-acodec", "mp2", output});
+        QVERIFY(helper.waitForStarted());
+        int feed = -1;
+        const auto closeFeed = qScopeGuard([&] {
+            if (feed >= 0)
+                ::close(feed);
+        });
+        // ffmpeg has opened the source: the helper's checks of the output are behind it.
+        auto openFeed = [&] {
+            if (feed < 0)
+                feed = ::open(QFile::encodeName(source).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            return feed >= 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(openFeed(), 30000);
+        QCOMPARE(::fcntl(feed, F_SETFL, 0), 0);
+        QFile song("song.wav");
+        QVERIFY(song.open(QIODevice::ReadOnly));
+        const QByteArray wav = song.readAll();
+        const int half = wav.size() / 2;
+        QCOMPARE(::write(feed, wav.constData(), size_t(half)), ssize_t(half));
+        if (thereAtStart)
+            QVERIFY(QFile::remove(output));
+        QVERIFY(write(output, "the user's own file\n"));
+        QCOMPARE(::write(feed, wav.constData() + half, size_t(wav.size() - half)), ssize_t(wav.size() - half));
+        ::close(feed);
+        feed = -1;
+        QVERIFY(helper.waitForFinished(60000));
+        const QByteArray err = helper.readAllStandardError();
+        QVERIFY2(helper.exitCode() == 0, err.constData());
+
+        QFile mine(output);
+        QVERIFY(mine.open(QIODevice::ReadOnly));
+        QCOMPARE(mine.readAll(), QByteArray("the user's own file\n"));
+        const QString saved = folder.filePath(finalName);
+        QCOMPARE(inspect(saved).audioCodec, QString("mp2"));
+        QVERIFY2(err.contains(QFile::encodeName(saved)), err.constData());
+        QVERIFY(endsWithProgressAndStatistics(QString::fromUtf8(err)));
+        if (!alsoTaken.isEmpty())
+            QCOMPARE(checksum(folder.filePath(alsoTaken)), QCryptographicHash::hash("taken before\n",
+                                                                                     QCryptographicHash::Sha1));
+        QCOMPARE(QDir(folder.path()).entryList({".*.zvpart-*"}, QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList());
     }
 
     // The helper leads its own process group with ffmpeg inside it: the group can be

@@ -1,6 +1,10 @@
 // The temporary output's name: the extension stays last (ffmpeg picks the container by
-// it), and only names of that rule are ever taken for another run's leftovers.
+// it), and only names of that rule are ever taken for another run's leftovers. The
+// numbered name an output takes when its own is taken is numbered as the program
+// numbers output names.
+#include "helpers/zumo-08/final_name.h"
 #include "helpers/zumo-08/part_file.h"
+#include "queue/outputnames.h"
 
 #include <QtTest>
 
@@ -38,6 +42,25 @@ private slots:
         const std::string name = made.substr(3);
         QCOMPARE(int(name.size()), 255);
         QVERIFY(name.compare(name.size() - 22, 22, ".zvpart-2147483647.mp4") == 0);
+    }
+
+    void numberedPath_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("numbered");
+        QTest::newRow("folder and extension") << "/o/My clip.mp4" << "/o/My clip3.mp4";
+        QTest::newRow("two dots") << "/o/a.b.avi" << "/o/a.b3.avi";
+        QTest::newRow("no extension") << "/o/clip" << "/o/clip3";
+        QTest::newRow("dot in the folder only") << "/o.d/clip" << "/o.d/clip3";
+        QTest::newRow("no folder") << "clip.mp3" << "clip3.mp3";
+    }
+    void numberedPath()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, numbered);
+        QCOMPARE(QString::fromStdString(zumo::numberedPath(output.toStdString(), 3)), numbered);
+        const int slash = output.lastIndexOf('/');
+        QCOMPARE(output.left(slash + 1) + outputnames::withNumber(output.mid(slash + 1), 3), numbered);
     }
 
     void otherNames_data()

@@ -9,10 +9,12 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
+#include <csignal>
 #include <sys/stat.h>
 
 namespace {
@@ -321,6 +323,35 @@ private slots:
         const QString missing = "1 Cannot read the input: cannot run the media reader " + reader.fileName()
             + ": No such file or directory";
         QCOMPARE(blocks(), (QStringList{missing, missing, missing}));
+    }
+
+    // A probe ends with the program that started it, and the reader with it, also while
+    // the file gives nothing to read (a pipe no one writes). A shell stands in for the
+    // program: it starts the probe, says its process id, and is killed.
+    void probeEndsWithProgram()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString stalled = folder.filePath("stalled.mp4");
+        QCOMPARE(::mkfifo(QFile::encodeName(stalled).constData(), 0600), 0);
+        QProcess program;
+        program.start("/bin/sh", {"-c", "\"$0\" -i \"$1\" & echo $!; wait", helperPath(), stalled});
+        QVERIFY(program.waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += program.readAllStandardOutput()).contains('\n'), 20000);
+        const pid_t helper = pid_t(said.trimmed().toInt());
+        QVERIFY(helper > 0);
+        pid_t reader = 0;
+        const auto cleanup = qScopeGuard([&] {
+            for (pid_t pid : {helper, reader})
+                if (pid > 0 && !gone(pid))
+                    ::kill(pid, SIGKILL);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT((reader = childOf(helper)) > 0, 20000);
+        QCOMPARE(::kill(pid_t(program.processId()), SIGKILL), 0);
+        QVERIFY(program.waitForFinished(20000));
+        QTRY_VERIFY2_WITH_TIMEOUT(gone(helper), "the probe ends with its program", 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(gone(reader), "the reader ends with the probe", 20000);
     }
 
     // The rows the program's own examples use.

@@ -1,0 +1,155 @@
+#include "helpers/zumo-08/final_name.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zumo {
+
+namespace {
+
+const int maxNumber = 9999;
+
+// 0, or the error of a move that never replaces anything.
+int moveNoReplace(const std::string &from, const std::string &to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int e = errno;
+    if (e != EINVAL && e != ENOSYS)
+        return e;
+    // A file system without the no-replace rename: a hard link never replaces either.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+std::string reason(const std::string &path, int error)
+{
+    return path + ": " + std::strerror(error);
+}
+
+// Moves `from` to the first free numbered name of `output`.
+bool toFreeName(const std::string &from, const std::string &output, std::string &path, std::string &error)
+{
+    for (int n = 1; n <= maxNumber; ++n) {
+        path = numberedPath(output, n);
+        const int e = moveNoReplace(from, path);
+        if (e == 0)
+            return true;
+        if (e != EEXIST) {
+            error = reason(path, e);
+            return false;
+        }
+    }
+    error = output + ": no free name up to number " + std::to_string(maxNumber);
+    return false;
+}
+
+enum class Replaced { Yes, OtherFile, Failed };
+
+// Replaces the file that was at `output` when the run began, and no other.
+Replaced replaceStartFile(const std::string &part, const std::string &output, const StartFile &atStart,
+                          Placement &p)
+{
+    if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, output.c_str(), RENAME_EXCHANGE) == 0) {
+        // The temporary name now holds what was at the output.
+        if (atStart.isAt(part)) {
+            ::unlink(part.c_str());
+            return Replaced::Yes;
+        }
+        if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, output.c_str(), RENAME_EXCHANGE) == 0)
+            return Replaced::OtherFile;
+        // The file found there cannot go back (its name changed meanwhile): it moves
+        // to a free name, never away.
+        const int e = errno;
+        std::string kept, error;
+        if (toFreeName(part, output, kept, error)) {
+            p.keptAs = kept;
+            return Replaced::Yes;
+        }
+        p.error = reason(output, e) + "; the file found there is " + part;
+        p.partHoldsOther = true;
+        return Replaced::Failed;
+    }
+    const int e = errno;
+    if (e != EINVAL && e != ENOSYS) {
+        p.error = reason(output, e);
+        return Replaced::Failed;
+    }
+    // A file system without the exchange: the file is replaced when it is still the one
+    // of the start.
+    if (!atStart.isAt(output))
+        return Replaced::OtherFile;
+    if (::rename(part.c_str(), output.c_str()) == 0)
+        return Replaced::Yes;
+    p.error = reason(output, errno);
+    return Replaced::Failed;
+}
+
+} // namespace
+
+StartFile::StartFile(const std::string &path)
+{
+    m_fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+}
+
+StartFile::~StartFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool StartFile::isAt(const std::string &path) const
+{
+    struct stat held, there;
+    return m_fd >= 0 && ::fstat(m_fd, &held) == 0 && ::lstat(path.c_str(), &there) == 0
+        && held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+}
+
+std::string numberedPath(const std::string &path, int number)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.find_last_of('.');
+    const std::string digits = std::to_string(number);
+    if (dot == std::string::npos || dot < nameStart)
+        return path + digits;
+    return path.substr(0, dot) + digits + path.substr(dot);
+}
+
+Placement placeOutput(const std::string &part, const std::string &output, bool overwrite,
+                      const StartFile &atStart)
+{
+    Placement p;
+    const int e = moveNoReplace(part, output);
+    if (e == 0) {
+        p.ok = true;
+        p.path = output;
+        return p;
+    }
+    if (e != EEXIST) {
+        p.error = reason(output, e);
+        return p;
+    }
+    if (overwrite && atStart.exists()) {
+        switch (replaceStartFile(part, output, atStart, p)) {
+        case Replaced::Yes:
+            p.ok = true;
+            p.path = output;
+            return p;
+        case Replaced::Failed:
+            return p;
+        case Replaced::OtherFile:
+            break;
+        }
+    }
+    p.ok = toFreeName(part, output, p.path, p.error);
+    return p;
+}
+
+} // namespace zumo

@@ -1,0 +1,53 @@
+#pragma once
+// Puts a complete output under its final name, never over a file that someone else
+// saved there while the run was writing.
+//
+// Rule: the temporary file takes the output's name when nothing is there. With "-y" it
+// replaces the file that was at that name when the run began (the same file: device
+// and inode) and nothing else. Any other file there stays as it is, and the output
+// takes the next free numbered name: the number goes just before the last "." of the
+// file name (clip.mp4 -> clip1.mp4, clip2.mp4, ...), as the program numbers output
+// names. Each step is a rename that cannot replace, or an exchange that is checked and
+// undone, so a file that appears at any moment is never lost.
+#include <string>
+
+namespace zumo {
+
+// What was at the output's name when the run began. It is held open while the run
+// lasts, so its device and inode cannot pass to a file saved there later (a file
+// removed and saved anew often gets the inode number back).
+class StartFile
+{
+public:
+    explicit StartFile(const std::string &path);
+    ~StartFile();
+    StartFile(const StartFile &) = delete;
+    StartFile &operator=(const StartFile &) = delete;
+
+    bool exists() const { return m_fd >= 0; }
+    // True when the path itself (a link is not followed) is this very file.
+    bool isAt(const std::string &path) const;
+
+private:
+    int m_fd = -1;
+};
+
+// The path with the number inserted just before the last "." of its file name, or at
+// its end when the file name has none (pure).
+std::string numberedPath(const std::string &path, int number);
+
+struct Placement
+{
+    bool ok = false;
+    std::string path;        // where the output is now
+    std::string keptAs;      // a file found at the output's name that had to move (rare)
+    std::string error;       // why it failed
+    bool partHoldsOther = false;   // failed, and the temporary name now holds that file
+};
+
+// Moves `part` to `output` by the rule; `atStart` is what was at `output` when the run
+// began.
+Placement placeOutput(const std::string &part, const std::string &output, bool overwrite,
+                      const StartFile &atStart);
+
+} // namespace zumo
