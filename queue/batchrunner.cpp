@@ -354,6 +354,17 @@ void BatchRunner::handleEvent(const EncoderEvent &event)
         emit diskFull(folder);
         return;
     }
+    case EncoderEvent::SavedAs: {
+        // A file saved at the output name during the run was kept: the row shows
+        // the name its output took instead (always beside the one asked for).
+        const QString saved = EncoderProgressParser::savedOutputPath(event.line);
+        if (QFileInfo(saved).absolutePath() == QFileInfo(runOutput).absolutePath()
+            && saved != runOutput) {
+            rows.setOutputPath(row, saved);
+            runOutput = saved;
+        }
+        return;
+    }
     }
 }
 

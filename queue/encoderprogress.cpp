@@ -7,6 +7,10 @@ namespace {
 const QString timeMarker = QStringLiteral("time=");
 const QString decodeErrorMarker = QStringLiteral("Error while decoding stream");
 const QString notPermittedMarker = QStringLiteral("Operation not permitted");
+// The encoder helper's line when a file appeared at the output name during the run:
+// "The output is saved as 'PATH': the file 'NAME' appeared during the conversion ...".
+const QString savedAsStart = QStringLiteral("The output is saved as '");
+const QString savedAsEnd = QStringLiteral("': the file '");
 // The four words that together mark the final statistics line.
 const char *const statisticsMarkers[] = {"overhead", "audio:", "headers:", "video:"};
 
@@ -47,7 +51,18 @@ QVector<EncoderEvent> EncoderProgressParser::parseLine(const QString &line)
         events.append({EncoderEvent::DecodeError, 0, line});
     else if (line.contains(notPermittedMarker))
         events.append({EncoderEvent::OperationNotPermitted, 0, line});
+    else if (!savedOutputPath(line).isEmpty())
+        events.append({EncoderEvent::SavedAs, 0, line});
     return events;
+}
+
+QString EncoderProgressParser::savedOutputPath(const QString &line)
+{
+    if (!line.startsWith(savedAsStart))
+        return QString();
+    const int end = line.indexOf(savedAsEnd, savedAsStart.size());
+    return end > savedAsStart.size() ? line.mid(savedAsStart.size(), end - savedAsStart.size())
+                                     : QString();
 }
 
 QString EncoderProgressParser::logMark(const QString &piece, bool lastRowOfList)

@@ -11,7 +11,8 @@ struct EncoderEvent
         Progress,              // "time=SECONDS": seconds of the source converted so far
         Statistics,            // the final statistics line: the row is done
         DecodeError,           // "Error while decoding stream"
-        OperationNotPermitted  // "Operation not permitted" (as from a full disk)
+        OperationNotPermitted, // "Operation not permitted" (as from a full disk)
+        SavedAs                // the output went to another name: a file appeared at its own
     };
     Kind kind = Progress;
     int seconds = 0;           // Progress: whole seconds, truncated
@@ -40,6 +41,8 @@ public:
 
     // The events of one complete line.
     static QVector<EncoderEvent> parseLine(const QString &line);
+    // The path a SavedAs line names ("" for any other line).
+    static QString savedOutputPath(const QString &line);
 
     // The hidden log's word for one piece of output as it was read, when the piece
     // has no "time=" and reports no error: "small" when it carries the final

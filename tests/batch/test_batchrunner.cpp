@@ -622,6 +622,22 @@ private slots:
         }
         QCOMPARE(words.value(0), QStringLiteral("finished"));
     }
+
+    // The encoder kept a file saved at the output name during the run and wrote the
+    // output under the next free name: the row names that file, not the user's.
+    void outputSavedUnderAnotherNameIsShown()
+    {
+        addRow("say.mkv", "00:00:03", {"-i", clips + "/say.mkv", "-y", out + "/clip.avi"});
+        qputenv("ZV_FAKE_ENCODER_TEXT",
+                "The output is saved as '" + QFile::encodeName(out) + "/clip1.avi': the file '"
+                    + QFile::encodeName(out)
+                    + "/clip.avi' appeared during the conversion and is kept as it is.\n"
+                    + statisticsLine);
+        runner->start();
+        QTRY_VERIFY_WITH_TIMEOUT(over(), 10000);
+        QCOMPARE(rows.table.at(0).args.last(), out + "/clip1.avi");
+        QCOMPARE(words.value(0), QStringLiteral("finished"));
+    }
 };
 
 QTEST_GUILESS_MAIN(BatchRunnerTest)

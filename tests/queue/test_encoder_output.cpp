@@ -246,6 +246,11 @@ void TestEncoderOutput::progressLine_data()
     const QString full = QStringLiteral("av_interleaved_write_frame(): Operation not permitted");
     QTest::newRow("disk full")
         << full << QVector<EncoderEvent>{{EncoderEvent::OperationNotPermitted, 0, full}};
+    const QString saved = QStringLiteral("The output is saved as '/out/clip1.mp4': the file "
+                                         "'/out/clip.mp4' appeared during the conversion and is "
+                                         "kept as it is.");
+    QTest::newRow("saved under another name")
+        << saved << QVector<EncoderEvent>{{EncoderEvent::SavedAs, 0, saved}};
     QTest::newRow("other text") << QStringLiteral("Press [q] to stop") << QVector<EncoderEvent>{};
     QTest::newRow("time without number") << QStringLiteral("time=N/A bitrate=N/A") << QVector<EncoderEvent>{};
 }
