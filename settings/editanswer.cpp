@@ -125,7 +125,7 @@ QStringList helperArguments(const QStringList &args, const QStringList &editList
                     modeArgument(mode),
                     editList.value(5),
                     QStringLiteral("-1")};
-    if (!watermarkText.isEmpty())
+    if (!watermarkText.isEmpty() && watermarkText.size() <= longestWatermarkText)
         out << watermarkText;
     return out;
 }

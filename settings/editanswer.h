@@ -25,7 +25,8 @@ QString modeArgument(Mode mode);
 // (edit list element 3), the four crop values (0 when absent), the three effect
 // percents, the trim start ("-ss", 0 when absent) and end ("-ss" + "-t" as whole
 // numbers, -1 when there is no trim), "20", the mode, the watermark picture (edit
-// list element 5), "-1" and the stored watermark text when it is not empty.
+// list element 5), "-1" and the stored watermark text when it is not empty and no
+// longer than longestWatermarkText (a longer one would keep the helper from starting).
 QStringList helperArguments(const QStringList &args, const QStringList &editList,
                             const QString &watermarkText, Mode mode);
 

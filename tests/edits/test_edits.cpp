@@ -298,6 +298,21 @@ private slots:
         QTRY_COMPARE(window->editProcess.state(), QProcess::NotRunning);
     }
 
+    // A stored watermark text too long for a command line does not keep the helper
+    // from starting: the row stays editable.
+    void longWatermarkKeepsTheRowEditable()
+    {
+        ConversionJob *row = addRow("l.avi", path("scripts"));
+        row->setData(NameColumn, WatermarkTextRole, "-watermark text=" + QString("%E4%B8%AD").repeated(15000));
+        list()->setCurrentItem(row);
+        window->setEditHelperProgram(helper("tiroMsg: " + answer + "\n", 0));
+        QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
+        QTRY_VERIFY(unlocked());
+        QCOMPARE(recordedArguments().size(), 15);
+        QCOMPARE(row->text(OutputColumn), QString("00:00:03"));
+        QCOMPARE(shownMessage(), QString());
+    }
+
     void removedRowGetsNothing()
     {
         ConversionJob *row = addRow("d.avi", path("scripts"));

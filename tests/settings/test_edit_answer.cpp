@@ -78,6 +78,10 @@ private slots:
             << plainArgs << effects << "-watermark Hello" << int(Mode::Effects)
             << head + QStringList{"0", "0", "0", "0", "20", "-10", "0", "0", "-1", "20", "2"} + tail
                    + QStringList{"-watermark Hello"};
+        // A text too long for a command line is not handed on: the row stays editable.
+        QTest::newRow("watermark too long to hand on")
+            << plainArgs << neutral << "-watermark text=" + QString("%E4%B8%AD").repeated(15000) << int(Mode::Crop)
+            << head + QStringList{"0", "0", "0", "0", "0", "0", "0", "0", "-1", "20", "0"} + tail;
     }
 
     void helperArguments()
