@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const char *const lockedControls[] = {
@@ -296,6 +298,25 @@ private slots:
         QTRY_VERIFY2(shownMessage().contains("did not show its window within 1 s: opening the source"),
                      qPrintable(shownMessage()));
         QTRY_COMPARE(window->editProcess.state(), QProcess::NotRunning);
+    }
+
+    // The real helper on a source that never answers (a pipe nobody writes) gives
+    // up within its limit; the window shows why and unlocks.
+    void sourceThatDoesNotAnswerUnlocksTheWindow()
+    {
+        ConversionJob *row = addRow("p.avi", path("scripts"));
+        const QString pipe = path("silent.pipe");
+        QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        QStringList edits = row->editList();
+        edits[3] = pipe;
+        row->setEditList(edits);
+        list()->setCurrentItem(row);
+        window->setEditHelperProgram(QStringLiteral(ZV_PROGRAM_DIR "/tiroMsg"));
+        qputenv("ZAVIZOV_EDIT_OPEN_LIMIT_MS", "300");
+        QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
+        qunsetenv("ZAVIZOV_EDIT_OPEN_LIMIT_MS");
+        QTRY_VERIFY_WITH_TIMEOUT(unlocked(), 20000);
+        QTRY_VERIFY2(shownMessage().contains("silent.pipe did not answer within 1 s"), qPrintable(shownMessage()));
     }
 
     // A stored watermark text too long for a command line does not keep the helper
