@@ -31,11 +31,19 @@ QString heightOf(const QString &frameSize)
     return x < 0 ? frameSize : frameSize.mid(x + 1);
 }
 
+// Values beyond this are no pixel count or second of any file; read as 0 like any
+// other text that is no number, which keeps every sum and product within 64 bits.
+constexpr qint64 largestValue = 1000000000000;
+
 // The value after an option of the argument list, read as an integer (0 when absent).
-int optionValue(const QStringList &args, const char *option)
+qint64 optionValue(const QStringList &args, const char *option)
 {
     const int at = args.indexOf(QLatin1String(option));
-    return at < 0 ? 0 : args.value(at + 1).toInt();
+    if (at < 0)
+        return 0;
+    bool ok = false;
+    const qint64 v = args.value(at + 1).toLongLong(&ok, 10);
+    return ok && v >= -largestValue && v <= largestValue ? v : 0;
 }
 
 struct Lines
@@ -135,10 +143,10 @@ QString editScript(const PluginPaths &plugins, const ScriptInputs &in, const Edi
     Lines out;
     writeHead(out, plugins, in, QString::number(width), QString::number(height));
 
-    const int left = optionValue(edit.args, "-cropleft");
-    const int top = optionValue(edit.args, "-croptop");
-    const int right = optionValue(edit.args, "-cropright");
-    const int bottom = optionValue(edit.args, "-cropbottom");
+    const qint64 left = optionValue(edit.args, "-cropleft");
+    const qint64 top = optionValue(edit.args, "-croptop");
+    const qint64 right = optionValue(edit.args, "-cropright");
+    const qint64 bottom = optionValue(edit.args, "-cropbottom");
     if (left == 0 && top == 0 && right == 0 && bottom == 0)
         out << QStringLiteral("clip = clip.Crop(0, 0, %1, %2)").arg(width).arg(height);
     else
@@ -153,12 +161,15 @@ QString editScript(const PluginPaths &plugins, const ScriptInputs &in, const Edi
 
     if (edit.withWatermark)
         out << QStringLiteral("clip = clip.Logo2(%1)").arg(literal(edit.editList.value(5)));
-    const int start = optionValue(edit.args, "-ss");
-    const int length = optionValue(edit.args, "-t");
-    out << QStringLiteral("clip = clip.Trim(%1, %2)")
-               .arg(start * framesPerSecond)
-               .arg((start + length) * framesPerSecond)
-        << QStringLiteral("return clip");
+    // A row without a trim keeps the whole clip.
+    if (edit.args.contains(QStringLiteral("-ss"))) {
+        const qint64 start = optionValue(edit.args, "-ss");
+        const qint64 length = optionValue(edit.args, "-t");
+        out << QStringLiteral("clip = clip.Trim(%1, %2)")
+                   .arg(start * framesPerSecond)
+                   .arg((start + length) * framesPerSecond);
+    }
+    out << QStringLiteral("return clip");
     return out.text;
 }
 

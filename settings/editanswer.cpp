@@ -35,6 +35,26 @@ void placeOption(QStringList &args, const QString &option, const QString &value,
     }
 }
 
+// Removes the option and the value after it, when the option is present.
+void removeOption(QStringList &args, const QString &option)
+{
+    const int at = args.indexOf(option);
+    if (at < 0)
+        return;
+    args.removeAt(at);
+    if (at < args.size())
+        args.removeAt(at);
+}
+
+// A stored whole number for the helper's trim end; 0 when it is none or beyond
+// any file's length, so that the sum of two never wraps round.
+qint64 storedSeconds(const QString &text)
+{
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok, 10);
+    return ok && v >= -1000000000000 && v <= 1000000000000 ? v : 0;
+}
+
 bool isWholeNumber(const QString &text)
 {
     bool ok = false;
@@ -86,8 +106,8 @@ QStringList helperArguments(const QStringList &args, const QStringList &editList
     QString trimEnd = QStringLiteral("-1");
     if (args.contains(QStringLiteral("-ss"))) {
         trimStart = valueAfter(args, QStringLiteral("-ss"), zero);
-        const long start = trimStart.toLong(nullptr, 10);
-        const long length = valueAfter(args, QStringLiteral("-t"), zero).toLong(nullptr, 10);
+        const qint64 start = storedSeconds(trimStart);
+        const qint64 length = storedSeconds(valueAfter(args, QStringLiteral("-t"), zero));
         trimEnd = QString::number(start + length);
     }
     QStringList out{QStringLiteral("-fileNa"),
@@ -105,7 +125,7 @@ QStringList helperArguments(const QStringList &args, const QStringList &editList
                     modeArgument(mode),
                     editList.value(5),
                     QStringLiteral("-1")};
-    if (!watermarkText.isEmpty())
+    if (!watermarkText.isEmpty() && watermarkText.size() <= longestWatermarkText)
         out << watermarkText;
     return out;
 }
@@ -176,7 +196,80 @@ bool parseAnswer(const QString &text, Answer &answer, QString &error)
         a.withWatermark = true;
         a.watermarkText = s.mid(watermark).remove(QLatin1Char('"'));
     }
+    const int dropFrom = positions[count - 1] + int(qstrlen(keywords[count - 1])) + 1;
+    a.wholeFile = s.mid(dropFrom, watermark < 0 ? -1 : watermark - dropFrom).trimmed() == QLatin1String("whole");
     answer = a;
+    return true;
+}
+
+FileLimits fileLimits(const QString &frameSize, const QString &durationExact)
+{
+    FileLimits file;
+    const int x = frameSize.indexOf(QLatin1Char('x'));
+    if (x > 0) {
+        bool wOk = false, hOk = false;
+        const qint64 w = frameSize.left(x).toLongLong(&wOk, 10);
+        const qint64 h = frameSize.mid(x + 1).toLongLong(&hOk, 10);
+        if (wOk && hOk && w > 0 && h > 0 && w <= 1000000 && h <= 1000000) {
+            file.width = w;
+            file.height = h;
+        }
+    }
+    bool ok = false;
+    const double seconds = durationExact.toDouble(&ok);
+    if (ok && std::isfinite(seconds) && seconds > 0 && seconds < double(longestUnknownTrim))
+        file.seconds = seconds;
+    return file;
+}
+
+bool fitAnswer(Answer &a, const FileLimits &file, QString &error)
+{
+    // parseAnswer has made sure these are whole numbers of at least 0; each one is
+    // held to its bound before any two are added.
+    const auto value = [](const QString &text) { return text.toLongLong(nullptr, 10); };
+    const qint64 left = value(a.cropLeft), top = value(a.cropTop), right = value(a.cropRight),
+                 bottom = value(a.cropBottom);
+    if (left != 0 || top != 0 || right != 0 || bottom != 0) {
+        if (file.width <= 0 || file.height <= 0) {
+            error = QStringLiteral("the picture size of the file is unknown, so it cannot be cropped");
+            return false;
+        }
+        if (left > file.width || right > file.width || top > file.height || bottom > file.height
+            || file.width - left - right < smallestCroppedSide
+            || file.height - top - bottom < smallestCroppedSide) {
+            error = QStringLiteral("the crop of %1, %2, %3 and %4 pixels leaves less than %5 x %5 pixels "
+                                   "of the %6 x %7 picture")
+                        .arg(a.cropLeft, a.cropTop, a.cropRight, a.cropBottom)
+                        .arg(smallestCroppedSide)
+                        .arg(file.width)
+                        .arg(file.height);
+            return false;
+        }
+    }
+    if (!a.wholeFile) {
+        const qint64 start = value(a.start), length = value(a.length);
+        const qint64 end = file.seconds > 0 ? qint64(std::ceil(file.seconds)) : longestUnknownTrim;
+        if (length < 1) {
+            error = QStringLiteral("the trim lasts no time");
+            return false;
+        }
+        if (start > end || length > end || start + length > end) {
+            error = file.seconds > 0
+                        ? QStringLiteral("the trim from %1 s for %2 s runs past the end of the file (%3 s)")
+                              .arg(a.start, a.length)
+                              .arg(end)
+                        : QStringLiteral("the trim from %1 s for %2 s is longer than %3 s")
+                              .arg(a.start, a.length)
+                              .arg(longestUnknownTrim);
+            return false;
+        }
+        if (file.seconds > 0 && start == 0 && length == end)
+            a.wholeFile = true;
+    }
+    if (a.withWatermark && a.watermarkText.size() > longestWatermarkText) {
+        error = QStringLiteral("the watermark text is longer than %1 characters").arg(longestWatermarkText);
+        return false;
+    }
     return true;
 }
 
@@ -190,6 +283,11 @@ QStringList withAnswerArguments(QStringList args, const Answer &a)
     placeOption(args, QStringLiteral("-croptop"), a.cropTop, before("-y"));
     placeOption(args, QStringLiteral("-cropright"), a.cropRight, before("-y"));
     placeOption(args, QStringLiteral("-cropbottom"), a.cropBottom, before("-y"));
+    if (a.wholeFile) {
+        removeOption(args, QStringLiteral("-ss"));
+        removeOption(args, QStringLiteral("-t"));
+        return args;
+    }
     const int input = args.indexOf(QStringLiteral("-i"));
     placeOption(args, QStringLiteral("-ss"), a.start, input < 0 ? 0 : input);
     placeOption(args, QStringLiteral("-t"), a.length, args.indexOf(QStringLiteral("-ss")) + 2);

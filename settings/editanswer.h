@@ -25,7 +25,8 @@ QString modeArgument(Mode mode);
 // (edit list element 3), the four crop values (0 when absent), the three effect
 // percents, the trim start ("-ss", 0 when absent) and end ("-ss" + "-t" as whole
 // numbers, -1 when there is no trim), "20", the mode, the watermark picture (edit
-// list element 5), "-1" and the stored watermark text when it is not empty.
+// list element 5), "-1" and the stored watermark text when it is not empty and no
+// longer than longestWatermarkText (a longer one would keep the helper from starting).
 QStringList helperArguments(const QStringList &args, const QStringList &editList,
                             const QString &watermarkText, Mode mode);
 
@@ -37,19 +38,49 @@ struct Answer
     QString saturation, brightness, contrast;       // percents
     bool withWatermark = false;
     QString watermarkText;                          // "-watermark ...", quotes dropped
+    bool wholeFile = false; // no trim: "-drop whole", or a trim over the whole known length
 };
+
+// What an answer is checked against: the source picture's size and length (0 when
+// unknown), read from the row's "WxH" and seconds-with-tenths texts.
+struct FileLimits
+{
+    qint64 width = 0, height = 0;
+    double seconds = 0;
+};
+FileLimits fileLimits(const QString &frameSize, const QString &durationExact);
+
+// The least picture a crop may leave, in pixels each way.
+constexpr int smallestCroppedSide = 16;
+// The longest trim accepted for a file of unknown length, in seconds: frame numbers
+// at 21 frames per second stay within 32 bits.
+constexpr qint64 longestUnknownTrim = 100000000;
+// The longest watermark text kept: longer ones would make the helper's command line
+// too long to start.
+constexpr int longestWatermarkText = 4096;
+
+// Checks a parsed answer against the file: a crop must leave at least
+// smallestCroppedSide pixels each way of a known picture size (a file of unknown
+// size takes no crop), a trim lasts at least a second and ends within the file's
+// length rounded up (or longestUnknownTrim), the watermark text is at most
+// longestWatermarkText characters. False with `error` set when a value does not
+// fit; then nothing of the answer may be used. A trim from 0 over the whole known
+// length is marked as `wholeFile`.
+bool fitAnswer(Answer &answer, const FileLimits &file, QString &error);
 
 // Reads the answer out of the helper's standard error: the text from the first
 // "-ss" (which must not stand at its very start), white space simplified, with the
 // keywords "-ss" "-t" "-cropleft" "-croptop" "-cropright" "-cropbottom"
 // "-saturation" "-brightness" "-contrast" "-drop" in this order, optionally
-// "-watermark" last. Returns false with `error` set when there is no answer, a
+// "-watermark" last. A "-drop" value of "whole" says that the trim was left
+// untouched: the answer keeps the whole file, whatever its "-ss" and "-t" values. Returns false with `error` set when there is no answer, a
 // keyword is missing or out of order, or a value is not a number of its kind.
 bool parseAnswer(const QString &text, Answer &answer, QString &error);
 
 // The argument list with the answer's crop and trim: crop pairs replaced in place
 // or inserted before "-y", "-ss" replaced or inserted before "-i", "-t" replaced or
 // inserted right after the "-ss" pair. Applying an answer again keeps the length.
+// An answer that keeps the whole file removes the "-ss" and "-t" pairs instead.
 QStringList withAnswerArguments(QStringList args, const Answer &answer);
 
 // The edit list with the answer's effects (elements 0, 1 and 2) in the stored scale.

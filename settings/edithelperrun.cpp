@@ -2,15 +2,37 @@
 
 #include <QProcess>
 
+namespace {
+
+// The helper's own lines on standard output start with its name.
+const QByteArray helperPrefix = "tiroMsg: ";
+
+} // namespace
+
+QString EditHelperRun::shownLine()
+{
+    return QStringLiteral("tiroMsg: window shown");
+}
+
 EditHelperRun::EditHelperRun(QProcess &process, QObject *parent)
     : QObject(parent)
     , process(process)
 {
+    showTimer.setSingleShot(true);
+    showTimer.setInterval(30000);
+    connect(&showTimer, &QTimer::timeout, this, [this] {
+        if (!running)
+            return;
+        const int seconds = (showTimer.interval() + 999) / 1000;
+        // Ended here: the process's own end, after the kill, no longer counts.
+        finish(QStringLiteral("the edit helper did not show its window within %1 s%2")
+                   .arg(seconds)
+                   .arg(reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+        this->process.kill();
+    });
     connect(&process, &QProcess::readyReadStandardError, this,
             [this] { collected += this->process.readAllStandardError(); });
-    // The helper's standard output carries only its own messages.
-    connect(&process, &QProcess::readyReadStandardOutput, this,
-            [this] { this->process.readAllStandardOutput(); });
+    connect(&process, &QProcess::readyReadStandardOutput, this, &EditHelperRun::readOutput);
     connect(&process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart && running)
             finish(QStringLiteral("the edit helper cannot be started: %1").arg(this->process.errorString()));
@@ -20,14 +42,21 @@ EditHelperRun::EditHelperRun(QProcess &process, QObject *parent)
                 if (!running)
                     return;
                 collected += this->process.readAllStandardError();
-                this->process.readAllStandardOutput();
+                readOutput();
+                const QString why = reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
                 if (status == QProcess::CrashExit)
-                    finish(QStringLiteral("the edit helper crashed"));
+                    finish(QStringLiteral("the edit helper crashed") + why);
                 else if (code != 0)
-                    finish(QStringLiteral("the edit helper ended without an answer (exit code %1)").arg(code));
+                    finish(QStringLiteral("the edit helper ended without an answer (exit code %1)").arg(code) + why,
+                           code == 1);
                 else
                     finish(QString());
             });
+}
+
+void EditHelperRun::setShowLimit(int milliseconds)
+{
+    showTimer.setInterval(qMax(1, milliseconds));
 }
 
 bool EditHelperRun::start(const QString &program, const QStringList &arguments, const QString &key)
@@ -37,14 +66,37 @@ bool EditHelperRun::start(const QString &program, const QStringList &arguments, 
     running = true;
     rowKey = key;
     collected.clear();
+    outputLine.clear();
+    reason.clear();
+    showTimer.start();
     process.start(program, arguments, QIODevice::ReadWrite);
     return true;
 }
 
-void EditHelperRun::finish(const QString &failure)
+void EditHelperRun::readOutput()
 {
+    // Messages of the libraries share the stream; only whole lines of the helper's own count.
+    outputLine += process.readAllStandardOutput();
+    int end;
+    while ((end = outputLine.indexOf('\n')) >= 0) {
+        const QString line = QString::fromLocal8Bit(outputLine.left(end)).trimmed();
+        outputLine.remove(0, end + 1);
+        if (!running)
+            continue;
+        if (line == shownLine())
+            showTimer.stop();
+        else if (line.startsWith(QString::fromLatin1(helperPrefix)))
+            reason = line.mid(helperPrefix.size());
+    }
+    if (outputLine.size() > 65536)
+        outputLine.clear(); // a line without end: not one of the helper's own
+}
+
+void EditHelperRun::finish(const QString &failure, bool cancelled)
+{
+    showTimer.stop();
     running = false;
-    last = Result{rowKey, collected, failure};
+    last = Result{rowKey, collected, failure, cancelled};
     collected.clear();
     emit ended();
 }

@@ -4,12 +4,14 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 class QProcess;
 
 // One run of the edit helper at a time, driven by the process's signals: the
 // helper's standard error is collected until it ends, then ended() reports once,
-// whatever happened (an answer, a cancel, a crash or a failed start).
+// whatever happened (an answer, a cancel, a crash, a failed start, or no window
+// shown in time).
 class EditHelperRun : public QObject
 {
     Q_OBJECT
@@ -19,11 +21,20 @@ public:
         QString rowKey;           // what start() was given to find the row again
         QByteArray standardError; // everything the helper wrote there
         QString failure;          // empty when the helper ended with exit code 0
+        bool cancelled = false;   // the user closed the helper without an answer
     };
+
+    // The line the helper writes on its standard output once its window shows.
+    static QString shownLine();
 
     explicit EditHelperRun(QProcess &process, QObject *parent = nullptr);
 
-    // Starts the helper; false (and nothing started) while a run is outstanding.
+    // How long the helper may take to show its window (or to end) before it is
+    // stopped and the run ends as failed; 30 s unless set.
+    void setShowLimit(int milliseconds);
+
+    // Starts the helper; false (and nothing started) while a run is outstanding or
+    // the previous helper has not ended yet.
     bool start(const QString &program, const QStringList &arguments, const QString &rowKey);
     bool isRunning() const { return running; }
     // The outcome of the last run that ended.
@@ -33,11 +44,15 @@ signals:
     void ended();
 
 private:
-    void finish(const QString &failure);
+    void readOutput();
+    void finish(const QString &failure, bool cancelled = false);
 
     QProcess &process;
+    QTimer showTimer;
     bool running = false;
     QString rowKey;
     QByteArray collected;
+    QByteArray outputLine; // standard output not yet ended by a line feed
+    QString reason;        // the helper's last word on standard output
     Result last;
 };

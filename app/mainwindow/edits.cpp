@@ -92,7 +92,14 @@ void MainWindow::startEdit(edits::Mode mode)
     idleTimer.stop();
     for (const QString &argument : arguments)
         appendToLog(argument);
-    editRun.start(program, arguments, editList.value(EditScriptPath));
+    if (!editRun.start(program, arguments, editList.value(EditScriptPath))) {
+        // The helper given up on last time has not ended yet.
+        const QString message = tr("The edit helper is still closing; try again in a moment.");
+        appendToLog(message);
+        showWindowMessage(message);
+        setEditControlsEnabled(true);
+        idleTimer.start();
+    }
 }
 
 void MainWindow::output()
@@ -111,11 +118,19 @@ void MainWindow::output()
         const QString answerText = QString::fromLocal8Bit(text);
         if (edits::parseAnswer(answerText, answer, error)) {
             appendToLog(answerText.mid(answerText.indexOf(QLatin1String("-ss"))));
-            applyEditAnswer(*row, answer, error);
+            const edits::FileLimits file =
+                edits::fileLimits(row->data(OriginalColumn, SourceFrameSizeRole).toString(),
+                                  row->data(OriginalColumn, DurationExactRole).toString());
+            if (edits::fitAnswer(answer, file, error))
+                applyEditAnswer(*row, answer, error);
         }
     }
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         appendToLog(QStringLiteral("Edit not applied: ") + error);
+        // A cancel is the user's own choice; everything else is said in the window.
+        if (!result.cancelled)
+            showWindowMessage(tr("The edit was not applied: %1.").arg(error));
+    }
 
     setEditControlsEnabled(true);
     ui->treeWidget->setFocus(Qt::OtherFocusReason);
@@ -149,7 +164,8 @@ bool MainWindow::applyEditAnswer(QTreeWidgetItem &row, const edits::Answer &answ
     }
     row.setData(NameColumn, EncoderArgsRole, args);
     row.setData(NameColumn, EditListRole, editList);
-    row.setText(OutputColumn, secondsToClock(answer.length.toInt()));
+    // Without a trim the output lasts as long as the source.
+    row.setText(OutputColumn, answer.wholeFile ? row.text(OriginalColumn) : secondsToClock(answer.length.toInt()));
     if (answer.withWatermark)
         row.setData(NameColumn, WatermarkTextRole, answer.watermarkText);
     return true;

@@ -24,6 +24,8 @@ namespace {
 
 // The smallest picture a crop may leave.
 constexpr int minimumSide = 16;
+// The trim's upper end for a file whose length is not known (99:59:59).
+constexpr int unknownLengthEnd = 359999;
 
 QString clock(int seconds)
 {
@@ -132,13 +134,14 @@ EditDialog::EditDialog(const Request &request, const QSize &frameSize, double du
     : QDialog(parent)
     , request(request)
     , frameSize(frameSize)
-    , wholeDuration(wholeSeconds(duration))
+    , lengthKnown(duration > 0)
+    , wholeDuration(lengthKnown ? wholeSeconds(duration) : unknownLengthEnd)
 {
     setWindowTitle(tr("Edit - %1").arg(request.sourcePath.section(QLatin1Char('/'), -1)));
 
     view = new FrameView;
     position = new QSlider(Qt::Horizontal);
-    position->setRange(0, qMax(0, int(duration * 10) - 1));
+    position->setRange(0, qMax(0, int(qMin(duration, 1e8) * 10) - 1));
     positionLabel = new QLabel;
     auto *positionRow = new QHBoxLayout;
     positionRow->addWidget(new QLabel(tr("Position")));
@@ -281,6 +284,7 @@ QWidget *EditDialog::buildWatermarkTab()
     auto *form = new QFormLayout(tab);
     const Watermark &w = request.watermark;
     watermarkText = new QLineEdit(w.text);
+    watermarkText->setMaxLength(longestWatermarkText);
     watermarkText->setPlaceholderText(tr("No watermark"));
     watermarkText->setClearButtonEnabled(true);
     watermarkCorner = new QComboBox;
@@ -329,7 +333,10 @@ QWidget *EditDialog::buildWatermarkTab()
 
 void EditDialog::positionChanged(int tenths)
 {
-    positionLabel->setText(QStringLiteral("%1.%2 / %3").arg(clock(tenths / 10)).arg(tenths % 10).arg(clock(wholeDuration)));
+    positionLabel->setText(QStringLiteral("%1.%2 / %3")
+                               .arg(clock(tenths / 10))
+                               .arg(tenths % 10)
+                               .arg(lengthKnown ? clock(wholeDuration) : QStringLiteral("--:--:--")));
     grabber->request(tenths / 10.0);
 }
 
@@ -353,7 +360,12 @@ void EditDialog::trimChanged()
 {
     trimStart->setMaximum(trimEnd->value() - 1);
     trimEnd->setMinimum(trimStart->value() + 1);
-    trimResult->setText(tr("Length %1 of %2").arg(clock(trimEnd->value() - trimStart->value()), clock(wholeDuration)));
+    if (trimStart->value() == 0 && trimEnd->value() == wholeDuration)
+        trimResult->setText(tr("The whole file"));
+    else
+        trimResult->setText(lengthKnown ? tr("Length %1 of %2").arg(clock(trimEnd->value() - trimStart->value()),
+                                                                    clock(wholeDuration))
+                                        : tr("Length %1").arg(clock(trimEnd->value() - trimStart->value())));
 }
 
 void EditDialog::effectsChanged()
@@ -383,6 +395,8 @@ Answer EditDialog::answer() const
     Answer a;
     a.trimStart = trimStart->value();
     a.trimLength = trimEnd->value() - trimStart->value();
+    // From the start to the file's own end cuts nothing, whatever the length.
+    a.wholeFile = a.trimStart == 0 && trimEnd->value() == wholeDuration;
     a.crop = {cropLeft->value(), cropTop->value(), cropRight->value(), cropBottom->value()};
     a.effects = {saturation->value(), brightness->value(), contrast->value()};
     a.watermark = currentWatermark();

@@ -69,7 +69,8 @@ private:
 
     const Request request;
     const QSize frameSize;
-    const int wholeDuration;
+    const bool lengthKnown;
+    const int wholeDuration;  // the file's length in whole seconds; the trim's upper end
     FrameGrabber *grabber = nullptr;
     FrameView *view = nullptr;
     QSlider *position = nullptr;

@@ -73,6 +73,7 @@ bool parseArguments(const QStringList &args, Request &request, QString &error)
             text = text.mid(watermarkKeyword.size()).trimmed();
         if (!text.isEmpty())
             r.watermark = decodeWatermark(text);
+        r.watermark.text.truncate(longestWatermarkText);
     }
     if (r.sourcePath.isEmpty()) {
         error = QStringLiteral("no source file given");
@@ -91,7 +92,7 @@ void dropStaleWatermark(Request &request)
 QString formatAnswer(const Answer &a)
 {
     QString body = QStringLiteral("-ss %1 -t %2 -cropleft %3 -croptop %4 -cropright %5 -cropbottom %6 "
-                                  "-saturation %7 -brightness %8 -contrast %9 -drop 0")
+                                  "-saturation %7 -brightness %8 -contrast %9 -drop %10")
                        .arg(qMax(0, a.trimStart))
                        .arg(qMax(1, a.trimLength))
                        .arg(qMax(0, a.crop.left))
@@ -100,9 +101,13 @@ QString formatAnswer(const Answer &a)
                        .arg(qMax(0, a.crop.bottom))
                        .arg(qBound(-100, a.effects.saturation, 100))
                        .arg(qBound(-100, a.effects.brightness, 100))
-                       .arg(qBound(-100, a.effects.contrast, 100));
-    if (!a.watermark.text.isEmpty())
-        body += QStringLiteral(" -watermark \"%1\"").arg(encodeWatermark(a.watermark));
+                       .arg(qBound(-100, a.effects.contrast, 100))
+                       .arg(a.wholeFile ? QStringLiteral("whole") : QStringLiteral("0"));
+    if (!a.watermark.text.isEmpty()) {
+        Watermark w = a.watermark;
+        w.text.truncate(longestWatermarkText);
+        body += QStringLiteral(" -watermark \"%1\"").arg(encodeWatermark(w));
+    }
     return body;
 }
 
@@ -175,7 +180,8 @@ int wholeSeconds(double seconds)
 {
     if (!std::isfinite(seconds) || seconds <= 1)
         return 1;
-    return int(std::ceil(seconds - 1e-6));
+    // The trim counts whole seconds; the file's own length is the nearest one.
+    return int(std::lround(qMin(seconds, 1e9)));
 }
 
 } // namespace tiromsg

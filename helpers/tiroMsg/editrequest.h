@@ -60,11 +60,16 @@ bool parseArguments(const QStringList &args, Request &request, QString &error);
 // dropped, so a removed watermark does not come back.
 void dropStaleWatermark(Request &request);
 
+// The longest watermark text the helper takes: its encoded form is given back on
+// the next command line, which must stay short enough to start.
+constexpr int longestWatermarkText = 200;
+
 // What OK answers.
 struct Answer
 {
     int trimStart = 0;   // seconds
     int trimLength = 1;  // seconds, at least 1
+    bool wholeFile = false; // the trim was left as it was: nothing is cut
     Crop crop;
     Effects effects;
     Watermark watermark;
@@ -72,7 +77,8 @@ struct Answer
 
 // The answer body: "-ss S -t L -cropleft l -croptop t -cropright r -cropbottom b
 // -saturation s -brightness br -contrast c -drop 0", then ` -watermark "TEXT"`
-// when there is a watermark.
+// when there is a watermark. A trim that cuts nothing says "-drop whole" instead.
+// A watermark text is cut to longestWatermarkText characters.
 QString formatAnswer(const Answer &answer);
 
 // The fixed text written before the answer on standard error.
@@ -90,7 +96,7 @@ Watermark decodeWatermark(const QString &encoded);
 // an empty watermark when the body has none.
 Watermark watermarkOfAnswer(const QString &body);
 
-// Whole seconds of a duration, rounded up (at least 1).
+// Whole seconds of a duration, rounded to the nearest (at least 1).
 int wholeSeconds(double seconds);
 
 } // namespace tiromsg

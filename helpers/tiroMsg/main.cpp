@@ -1,10 +1,16 @@
 // The edit helper: shows a frame of a media file and lets the user crop, trim,
 // adjust and watermark it. The program reads its answer from standard error.
 #include <QApplication>
-#include <QMessageBox>
 #include <QTextStream>
 
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 extern "C" {
@@ -29,7 +35,61 @@ void messageToStdout(QtMsgType, const QMessageLogContext &, const QString &messa
 int report(const QString &message, int code)
 {
     QTextStream(stdout) << "tiroMsg: " << message << '\n';
+    fflush(stdout);
     return code;
+}
+
+// How long the source may take to open before the helper gives up: 20 s, less than
+// the program waits for the window; tests set it through the environment.
+int openLimitMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("ZAVIZOV_EDIT_OPEN_LIMIT_MS", &ok);
+    return ok && ms > 0 ? ms : 20000;
+}
+
+struct SourceFacts
+{
+    QSize frameSize;
+    double duration = 0;
+};
+
+// Opens the source on a thread of its own and waits for it at most `limitMs`: a
+// source that does not answer (a pipe nobody writes, a stalled network folder)
+// blocks inside the system, where nothing can interrupt it. Such a thread is left
+// behind; the caller ends the process without waiting for it.
+bool openWithin(const QString &path, int limitMs, SourceFacts &facts, QString &error)
+{
+    struct Shared
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool done = false;
+        bool ok = false;
+        QString error;
+        SourceFacts facts;
+    };
+    auto shared = std::make_shared<Shared>();
+    std::thread([shared, path] {
+        tiromsg::FrameSource source;
+        QString e;
+        const bool ok = source.open(path, e);
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->done = true;
+        shared->ok = ok;
+        shared->error = e;
+        if (ok)
+            shared->facts = {source.frameSize(), source.duration()};
+        shared->changed.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    if (!shared->changed.wait_for(lock, std::chrono::milliseconds(limitMs), [&] { return shared->done; })) {
+        error = QStringLiteral("%1 did not answer within %2 s").arg(path).arg((limitMs + 999) / 1000);
+        return false;
+    }
+    facts = shared->facts;
+    error = shared->error;
+    return shared->ok;
 }
 
 } // namespace
@@ -63,12 +123,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tiroMsg"));
 
-    tiromsg::FrameSource source;
-    if (!source.open(request.sourcePath, error)) {
-        if (given.isEmpty())
-            QMessageBox::critical(nullptr, QStringLiteral("Edit"),
-                                  QStringLiteral("The file cannot be edited: %1").arg(error));
-        return report(error, 3);
+    SourceFacts source;
+    if (!openWithin(request.sourcePath, openLimitMs(), source, error)) {
+        report(error, 3);
+        // The opening thread may still hang in the system: end without waiting for it.
+        _exit(3);
     }
 
     QString body;
@@ -77,15 +136,17 @@ int main(int argc, char **argv)
         body = QString::fromLocal8Bit(given).trimmed();
         watermark = tiromsg::watermarkOfAnswer(body);
     } else {
-        tiromsg::EditDialog dialog(request, source.frameSize(), source.duration());
+        tiromsg::EditDialog dialog(request, source.frameSize, source.duration);
         dialog.resize(760, 640);
+        // The program waits for this line to know that the window shows.
+        QTimer::singleShot(0, &dialog, [] { report(QStringLiteral("window shown"), 0); });
         if (dialog.exec() != QDialog::Accepted)
             return 1;
         const tiromsg::Answer answer = dialog.answer();
         body = tiromsg::formatAnswer(answer);
         watermark = answer.watermark;
     }
-    if (!tiromsg::finishEdit(body, watermark, source.frameSize(), request.watermarkImagePath, answerFd, error))
+    if (!tiromsg::finishEdit(body, watermark, source.frameSize, request.watermarkImagePath, answerFd, error))
         return report(error, 4);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "helpers/zumo-08/script.h"
 
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,7 +79,9 @@ struct ExprParser
         if (pos < s.size() && (s[pos] == '-' || s[pos] == '+')) {
             const char op = s[pos++];
             IntValue v = parseUnary();
-            if (op == '-')
+            if (op == '-' && v.value == LLONG_MIN)
+                ok = false;
+            else if (op == '-')
                 v.value = -v.value;
             return v;
         }
@@ -130,17 +133,21 @@ struct ExprParser
         if (!a.known || !b.known)
             return r;
         r.known = true;
+        // A result beyond 64 bits is no value: the line cannot be evaluated.
+        bool overflow = false;
         switch (op) {
-        case '+': r.value = a.value + b.value; break;
-        case '-': r.value = a.value - b.value; break;
-        case '*': r.value = a.value * b.value; break;
+        case '+': overflow = __builtin_add_overflow(a.value, b.value, &r.value); break;
+        case '-': overflow = __builtin_sub_overflow(a.value, b.value, &r.value); break;
+        case '*': overflow = __builtin_mul_overflow(a.value, b.value, &r.value); break;
         default:
-            if (b.value == 0) {
+            if (b.value == 0 || (b.value == -1 && a.value == LLONG_MIN)) {
                 ok = false;
                 return r;
             }
             r.value = op == '/' ? a.value / b.value : a.value % b.value;
         }
+        if (overflow)
+            ok = false;
         return r;
     }
 };

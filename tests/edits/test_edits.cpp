@@ -9,12 +9,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -66,7 +69,7 @@ class EditTest final : public QObject
         QFile script(file);
         script.open(QIODevice::WriteOnly);
         script.write(QString("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\necho 'opening the editor'\n"
-                             "printf '%s' '%2' >&2\nexit %3\n")
+                             "echo 'tiroMsg: tiroMsg says why'\nprintf '%s' '%2' >&2\nexit %3\n")
                          .arg(path("args.txt"), err)
                          .arg(code)
                          .toLocal8Bit());
@@ -82,6 +85,15 @@ class EditTest final : public QObject
     {
         return !window->editRun.isRunning() && window->idleTimer.isActive()
                && widget("treeWidget")->isEnabled() && widget("AddFile")->isEnabled();
+    }
+
+    // The text of the message shown above the window; empty when none shows.
+    static QString shownMessage()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+                return box->text();
+        return QString();
     }
 
     QStringList recordedArguments() const
@@ -110,7 +122,13 @@ private slots:
         window->headerScriptPath = path("HEADER.avs");
     }
 
-    void cleanup() { window.reset(); }
+    void cleanup()
+    {
+        window.reset();
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox *>(top))
+                top->close();
+    }
 
     // The controls are locked while the helper runs; its answer lands in the row
     // that launched it, though another row is current by then, and its script is
@@ -179,6 +197,23 @@ private slots:
         QTest::newRow("script cannot be written") << "x" + answer << 0 << "missing-folder"
                                                   << "cannot be written";
         QTest::newRow("helper cannot start") << "" << -1 << "scripts" << "cannot be started";
+        QTest::newRow("helper fails with its reason") << "" << 3 << "scripts" << "tiroMsg says why";
+        // Answers that do not fit the 640 x 480, 4 s file.
+        const auto refused = [](const QString &from, const QString &to) {
+            return "x" + QString(answer).replace(from, to);
+        };
+        QTest::newRow("crop leaving no picture")
+            << refused("-cropleft 10", "-cropleft 320").replace("-cropright 10", "-cropright 320") << 0
+            << "scripts" << "leaves less than 16 x 16 pixels";
+        QTest::newRow("crop beyond 32 bits") << refused("-cropleft 10", "-cropleft 2147483647") << 0 << "scripts"
+                                             << "leaves less than 16 x 16 pixels";
+        QTest::newRow("start beyond 32 bits") << refused("-ss 1", "-ss 3000000000") << 0 << "scripts"
+                                              << "runs past the end of the file (4 s)";
+        QTest::newRow("trim of no length") << refused("-t 3", "-t 0") << 0 << "scripts" << "lasts no time";
+        QTest::newRow("negative crop") << refused("-croptop 5", "-croptop -5") << 0 << "scripts"
+                                       << "no whole number after -croptop";
+        QTest::newRow("watermark too long") << "x" + answer + " -watermark " + QString(5000, 'w') << 0 << "scripts"
+                                            << "longer than 4096 characters";
     }
 
     void failedEditsChangeNothing()
@@ -199,6 +234,104 @@ private slots:
         QCOMPARE(row->editList(), edits);
         QCOMPARE(row->text(OutputColumn), QString("00:00:04"));
         QVERIFY(!QFile::exists(path(scriptFolder + "/c.avi.avs")));
+        // The window says why, except after a cancel.
+        if (code == 1)
+            QCOMPARE(shownMessage(), QString());
+        else
+            QTRY_VERIFY2(shownMessage().contains(logged), qPrintable(shownMessage()));
+    }
+
+    // A trim left as it was cuts nothing, whether or not the file's length is known,
+    // and an earlier trim of the row goes.
+    void untouchedTrimKeepsTheWholeFile_data()
+    {
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("exact");
+        QTest::addColumn<QString>("trim");
+        QTest::newRow("unknown length") << "N/A" << "0" << "-ss 0 -t 359999";
+        QTest::newRow("trim over the whole length") << "00:00:40" << "40" << "-ss 0 -t 40";
+    }
+
+    void untouchedTrimKeepsTheWholeFile()
+    {
+        QFETCH(QString, length);
+        QFETCH(QString, exact);
+        QFETCH(QString, trim);
+        ConversionJob *row = addRow("w.avi", path("scripts"));
+        row->setText(OriginalColumn, length);
+        row->setText(OutputColumn, "00:00:02");
+        row->setOriginal(DurationExactRole, exact);
+        row->setEncoderArgs(QStringList{"-ss", "1", "-t", "2"} + row->encoderArgs());
+        list()->setCurrentItem(row);
+        const QString untouched = QString(answer).replace("-ss 1 -t 3", trim).replace("-drop 0", "-drop whole");
+        window->setEditHelperProgram(helper("tiroMsg: " + untouched + "\n", 0));
+        QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
+        QTRY_VERIFY(unlocked());
+        QCOMPARE(row->encoderArgs(),
+                 (QStringList{"-i", path("w.avi"), "-cropleft", "10", "-croptop", "5", "-cropright", "10",
+                              "-cropbottom", "5", "-y", "-vcodec", "mpeg4", "-s", "320x240", path("out/w.avi")}));
+        QCOMPARE(row->text(OutputColumn), length);
+        QFile script(path("scripts/w.avi.avs"));
+        QVERIFY(script.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromLocal8Bit(script.readAll());
+        QVERIFY2(text.endsWith(QString("clip = clip.Trim(0, %1)\nreturn clip\n").arg(int(exact.toDouble() * 21))),
+                 qPrintable(text));
+        QCOMPARE(text.count("clip = clip.Trim("), 1);
+    }
+
+    // A helper that shows nothing within its time is stopped; the window says so and unlocks.
+    void helperThatShowsNothingIsGivenUp()
+    {
+        ConversionJob *row = addRow("s.avi", path("scripts"));
+        list()->setCurrentItem(row);
+        const QString file = path("silent.sh");
+        QFile script(file);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho 'tiroMsg: opening the source'\nexec sleep 600\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        window->setEditHelperProgram(file);
+        window->editRun.setShowLimit(300);
+        QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
+        QVERIFY(!widget("treeWidget")->isEnabled());
+        QTRY_VERIFY(unlocked());
+        QTRY_VERIFY2(shownMessage().contains("did not show its window within 1 s: opening the source"),
+                     qPrintable(shownMessage()));
+        QTRY_COMPARE(window->editProcess.state(), QProcess::NotRunning);
+    }
+
+    // The real helper on a source that never answers (a pipe nobody writes) gives
+    // up within its limit; the window shows why and unlocks.
+    void sourceThatDoesNotAnswerUnlocksTheWindow()
+    {
+        ConversionJob *row = addRow("p.avi", path("scripts"));
+        const QString pipe = path("silent.pipe");
+        QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        QStringList edits = row->editList();
+        edits[3] = pipe;
+        row->setEditList(edits);
+        list()->setCurrentItem(row);
+        window->setEditHelperProgram(QStringLiteral(ZV_PROGRAM_DIR "/tiroMsg"));
+        qputenv("ZAVIZOV_EDIT_OPEN_LIMIT_MS", "300");
+        QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
+        qunsetenv("ZAVIZOV_EDIT_OPEN_LIMIT_MS");
+        QTRY_VERIFY_WITH_TIMEOUT(unlocked(), 20000);
+        QTRY_VERIFY2(shownMessage().contains("silent.pipe did not answer within 1 s"), qPrintable(shownMessage()));
+    }
+
+    // A stored watermark text too long for a command line does not keep the helper
+    // from starting: the row stays editable.
+    void longWatermarkKeepsTheRowEditable()
+    {
+        ConversionJob *row = addRow("l.avi", path("scripts"));
+        row->setData(NameColumn, WatermarkTextRole, "-watermark text=" + QString("%E4%B8%AD").repeated(15000));
+        list()->setCurrentItem(row);
+        window->setEditHelperProgram(helper("tiroMsg: " + answer + "\n", 0));
+        QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
+        QTRY_VERIFY(unlocked());
+        QCOMPARE(recordedArguments().size(), 15);
+        QCOMPARE(row->text(OutputColumn), QString("00:00:03"));
+        QCOMPARE(shownMessage(), QString());
     }
 
     void removedRowGetsNothing()

@@ -29,6 +29,67 @@ class EditConvertTest final : public QObject
     template<typename T = QWidget>
     T *widget(MainWindow &window, const char *name) { return namedWidget<T>(window, name); }
 
+    // A window with the real helpers and fakes of the system's services.
+    struct Shell
+    {
+        FakeSystemShutdown shutdown;
+        LinuxProcessGroupControl group{QStringLiteral(ZV_PROGRAM_DIR "/holdix")};
+        RecordingFolderOpener folders;
+        RecordingUrlOpener urls;
+        RecordingDetachedStarter starts;
+        MainWindow window{nullptr, ShellServices{&folders, &urls, &starts, &group, &shutdown, nullptr}};
+        Shell()
+        {
+            window.setEncoderProgram(QStringLiteral(ZV_PROGRAM_DIR "/zumo-08"));
+            window.setEditHelperProgram(QStringLiteral(ZV_PROGRAM_DIR "/tiroMsg"));
+            window.setAddResultRunner([](errFiledialog &) { QFAIL("the clip was refused"); });
+        }
+    };
+
+    // Adds the clip as the current row, to be converted with the sixth general video
+    // format into `out`.
+    ConversionJob *addClip(MainWindow &window, const QString &clip, const QString &out)
+    {
+        widget<QLineEdit>(window, "PathLine")->setText(out);
+        auto *device = widget<QComboBox>(window, "ProfileDevice");
+        auto *format = widget<QComboBox>(window, "ProfileDetails");
+        device->setCurrentIndex(device->findText("General Video"));
+        QMetaObject::invokeMethod(&window, "on_ProfileDevice_activated", Q_ARG(QString, "General Video"));
+        format->setCurrentIndex(5);
+        QMetaObject::invokeMethod(&window, "on_ProfileDetails_activated", Q_ARG(int, 5));
+        window.setOpenFilesChooser([clip] { return QStringList{clip}; });
+        QMetaObject::invokeMethod(&window, "on_actionOpen_triggered");
+        QTreeWidget *list = widget<QTreeWidget>(window, "treeWidget");
+        if (!QTest::qWaitFor([list] { return list->topLevelItemCount() == 1; }, 60000))
+            return nullptr;
+        auto *row = ConversionJob::from(list->topLevelItem(0));
+        list->setCurrentItem(row);
+        return row;
+    }
+
+    // Edits the current row with the edit helper answering `answer`.
+    static void edit(MainWindow &window, const QByteArray &answer)
+    {
+        qputenv("ZAVIZOV_EDIT_ANSWER", answer);
+        QMetaObject::invokeMethod(&window, "on_editVideo_clicked");
+        QTest::qWaitFor([&window] { return namedWidget<QWidget>(window, "treeWidget")->isEnabled(); }, 60000);
+        qunsetenv("ZAVIZOV_EDIT_ANSWER");
+    }
+
+    // Converts the list; the output's duration, width and height as ffprobe gives them.
+    QList<QByteArray> convert(MainWindow &window, ConversionJob &row)
+    {
+        QMetaObject::invokeMethod(&window, "on_ConvertePushButton_clicked");
+        QTest::qWaitFor([&] { return !widget(window, "StopConvertePushButton")->isEnabled(); }, 180000);
+        const QString after = widget<QTextEdit>(window, "textEdit")->toPlainText();
+        if (row.data(StatusColumn, StatusWordRole).toString() != "finished")
+            qWarning("%s", qPrintable(after.right(3000)));
+        const QByteArray facts = runTool("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                                     "stream=width,height:format=duration", "-of",
+                                                     "default=nw=1:nk=1", row.outputPath()});
+        return facts.trimmed().split('\n');
+    }
+
 private slots:
     void editedRowConvertsTrimmedCroppedBrightenedAndWatermarked()
     {
@@ -45,28 +106,11 @@ private slots:
                                "-shortest", "-c:v", "mpeg4", "-q:v", "2", "-c:a", "libmp3lame", clip})
                 != "failed");
 
-        FakeSystemShutdown shutdown;
-        LinuxProcessGroupControl group(QStringLiteral(ZV_PROGRAM_DIR "/holdix"));
-        RecordingFolderOpener folders;
-        RecordingUrlOpener urls;
-        RecordingDetachedStarter starts;
-        MainWindow window(nullptr, ShellServices{&folders, &urls, &starts, &group, &shutdown, nullptr});
-        window.setEncoderProgram(QStringLiteral(ZV_PROGRAM_DIR "/zumo-08"));
-        window.setEditHelperProgram(QStringLiteral(ZV_PROGRAM_DIR "/tiroMsg"));
-        window.setAddResultRunner([](errFiledialog &) { QFAIL("the clip was refused"); });
-        widget<QLineEdit>(window, "PathLine")->setText(out);
-        auto *device = widget<QComboBox>(window, "ProfileDevice");
-        auto *format = widget<QComboBox>(window, "ProfileDetails");
-        device->setCurrentIndex(device->findText("General Video"));
-        QMetaObject::invokeMethod(&window, "on_ProfileDevice_activated", Q_ARG(QString, "General Video"));
-        format->setCurrentIndex(5);
-        QMetaObject::invokeMethod(&window, "on_ProfileDetails_activated", Q_ARG(int, 5));
-        window.setOpenFilesChooser([clip] { return QStringList{clip}; });
-        QMetaObject::invokeMethod(&window, "on_actionOpen_triggered");
+        Shell shell;
+        MainWindow &window = shell.window;
+        ConversionJob *row = addClip(window, clip, out);
+        QVERIFY(row);
         QTreeWidget *list = widget<QTreeWidget>(window, "treeWidget");
-        QTRY_COMPARE(list->topLevelItemCount(), 1);
-        auto *row = ConversionJob::from(list->topLevelItem(0));
-        list->setCurrentItem(row);
         const QStringList args = row->encoderArgs();
         const QString target = args.value(args.indexOf("-s") + 1);
         QVERIFY2(args.contains("-s") && target.contains('x'), qPrintable(args.join(' ')));
@@ -117,6 +161,39 @@ private slots:
             for (int x = w / 4; x < 3 * w / 4; ++x)
                 dark += qGray(frame.pixel(x, y)) < 60;
         QVERIFY2(dark > w * h / 100, qPrintable(QString::number(dark)));
+    }
+
+    // A raw stream lists no length; cropped with the trim left alone, it converts whole.
+    void streamOfUnknownLengthConvertsWhole()
+    {
+        QVERIFY(scratch.isValid());
+        TestProgramFolder programFolder;
+        const QString clips = scratch.filePath("raw");
+        const QString out = scratch.filePath("rawout");
+        QVERIFY(QDir().mkpath(clips) && QDir().mkpath(out));
+        const QString clip = clips + "/stream.h264";
+        QVERIFY(runTool("ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                   "testsrc=size=320x240:rate=25:duration=3", "-c:v", "libx264", "-preset",
+                                   "ultrafast", "-f", "h264", clip})
+                != "failed");
+
+        Shell shell;
+        ConversionJob *row = addClip(shell.window, clip, out);
+        QVERIFY(row);
+        QCOMPARE(row->original(DurationExactRole), QString("0"));
+        const QString listed = row->text(OriginalColumn);
+        // What the helper answers for a crop with the trim untouched.
+        edit(shell.window, "-ss 0 -t 359999 -cropleft 16 -croptop 16 -cropright 16 -cropbottom 16 "
+                           "-saturation 0 -brightness 0 -contrast 0 -drop whole");
+        const QString log = widget<QTextEdit>(shell.window, "textEdit")->toPlainText();
+        QVERIFY2(row->encoderArgs().contains("-cropleft"), qPrintable(log.right(1500)));
+        QVERIFY(!row->encoderArgs().contains("-t"));
+        QCOMPARE(row->text(OutputColumn), listed);
+
+        const QList<QByteArray> facts = convert(shell.window, *row);
+        QCOMPARE(row->data(StatusColumn, StatusWordRole).toString(), QString("finished"));
+        const double seconds = facts.value(2).toDouble();
+        QVERIFY2(seconds >= 2.8 && seconds <= 3.2, facts.join(' ').constData());
     }
 };
 

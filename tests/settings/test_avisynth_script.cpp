@@ -143,6 +143,17 @@ void TestAvisynthScript::cropAndTrim_data()
         << QStringList{"-ss", "0", "-t", "10", "-i", "/m/a.avi", "-cropleft", "0", "-croptop", "0",
                        "-cropright", "0", "-cropbottom", "0", "-y"}
         << "10.5" << "clip = clip.Crop(0, 0, 640, 480)" << "clip = clip.Trim(0, 210)";
+    QTest::newRow("edit without trim keeps the whole clip")
+        << true << "640x480"
+        << QStringList{"-i", "/m/a.avi", "-cropleft", "10", "-croptop", "0", "-cropright", "10",
+                       "-cropbottom", "0", "-y"}
+        << "10.5" << "clip = clip.Crop(10, 0, 620, 480)" << "clip = clip.Trim(0, 220)";
+    QTest::newRow("edit values beyond 32 bits")
+        << true << "640x480"
+        << QStringList{"-ss", "200000000", "-t", "10", "-i", "/m/a.avi", "-cropleft", "1500000000", "-croptop",
+                       "0", "-cropright", "1500000000", "-cropbottom", "0", "-y"}
+        << "10.5" << "clip = clip.Crop(1500000000, 0, -2999999360, 480)"
+        << "clip = clip.Trim(4200000000, 4200000210)";
 }
 
 void TestAvisynthScript::cropAndTrim()

@@ -78,6 +78,10 @@ private slots:
             << plainArgs << effects << "-watermark Hello" << int(Mode::Effects)
             << head + QStringList{"0", "0", "0", "0", "20", "-10", "0", "0", "-1", "20", "2"} + tail
                    + QStringList{"-watermark Hello"};
+        // A text too long for a command line is not handed on: the row stays editable.
+        QTest::newRow("watermark too long to hand on")
+            << plainArgs << neutral << "-watermark text=" + QString("%E4%B8%AD").repeated(15000) << int(Mode::Crop)
+            << head + QStringList{"0", "0", "0", "0", "0", "0", "0", "0", "-1", "20", "0"} + tail;
     }
 
     void helperArguments()
@@ -122,6 +126,10 @@ private slots:
             << "x" + QString(canonical).replace("-brightness 0", "-brightness 300") << false
             << QStringList() << QString();
         QTest::newRow("cut short") << "x-ss 5 -t 20 -cropleft 8" << false << QStringList() << QString();
+        QTest::newRow("negative crop") << "x" + QString(canonical).replace("-cropright 8", "-cropright -8")
+                                       << false << QStringList() << QString();
+        QTest::newRow("negative start") << "x" + QString(canonical).replace("-ss 5", "-ss -5") << false
+                                        << QStringList() << QString();
     }
 
     void parsesAnswers()
@@ -143,6 +151,65 @@ private slots:
         QCOMPARE(a.watermarkText, watermark);
     }
 
+    // Answers checked against a 320 x 240 picture of 40.02 s (probed as "40") or a
+    // file whose size or length is unknown.
+    void fitsTheFile_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("frameSize");
+        QTest::addColumn<QString>("exact");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("fits") << "" << "" << "320x240" << "40" << true << false;
+        QTest::newRow("crop leaving 16 pixels") << "-cropleft 8" << "-cropleft 296" << "320x240" << "40" << true
+                                                << false;
+        QTest::newRow("crop leaving 15 pixels") << "-cropleft 8" << "-cropleft 297" << "320x240" << "40" << false
+                                                << false;
+        QTest::newRow("crop of half and half") << "-cropleft 8 -croptop 0 -cropright 8"
+                                               << "-cropleft 160 -croptop 0 -cropright 160" << "320x240" << "40"
+                                               << false << false;
+        QTest::newRow("crop beyond 64 bits") << "-croptop 0" << "-croptop 9223372036854775807" << "320x240"
+                                             << "40" << false << false;
+        QTest::newRow("crop of an unknown picture") << "" << "" << "" << "40" << false << false;
+        QTest::newRow("no crop of an unknown picture") << "-cropleft 8 -croptop 0 -cropright 8"
+                                                       << "-cropleft 0 -croptop 0 -cropright 0" << "" << "40"
+                                                       << true << false;
+        QTest::newRow("trim to the end") << "-ss 5 -t 20" << "-ss 5 -t 35" << "320x240" << "40" << true << false;
+        QTest::newRow("trim past the end") << "-ss 5 -t 20" << "-ss 5 -t 36" << "320x240" << "40" << false << false;
+        QTest::newRow("start past the end") << "-ss 5" << "-ss 3000000000" << "320x240" << "40" << false << false;
+        QTest::newRow("no length") << "-t 20" << "-t 0" << "320x240" << "40" << false << false;
+        QTest::newRow("whole length") << "-ss 5 -t 20" << "-ss 0 -t 40" << "320x240" << "40" << true << true;
+        QTest::newRow("length rounded up") << "-ss 5 -t 20" << "-ss 0 -t 41" << "320x240" << "40.2" << true
+                                           << true;
+        QTest::newRow("trim left alone") << "-drop 0" << "-drop whole" << "320x240" << "40" << true << true;
+        QTest::newRow("unknown length") << "-ss 5 -t 20" << "-ss 0 -t 7200" << "320x240" << "0" << true << false;
+        QTest::newRow("unknown length, one second set") << "-ss 5 -t 20" << "-ss 0 -t 1" << "320x240" << "0"
+                                                        << true << false;
+        QTest::newRow("unknown length beyond the limit") << "-t 20" << "-t 100000001" << "320x240" << "0"
+                                                         << false << false;
+    }
+
+    void fitsTheFile()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, frameSize);
+        QFETCH(QString, exact);
+        QFETCH(bool, ok);
+        QFETCH(bool, whole);
+        QString text = canonical;
+        if (!from.isEmpty())
+            text.replace(from, to);
+        Answer a;
+        QString error;
+        QVERIFY2(edits::parseAnswer("x" + text, a, error), qPrintable(error));
+        QCOMPARE(edits::fitAnswer(a, edits::fileLimits(frameSize, exact), error), ok);
+        QCOMPARE(error.isEmpty(), ok);
+        if (ok)
+            QCOMPARE(a.wholeFile, whole);
+    }
+
     void answerUpdatesTheLists()
     {
         Answer a;
@@ -156,6 +223,9 @@ private slots:
         const QStringList twice = edits::withAnswerArguments(once, a);
         QCOMPARE(twice.size(), once.size());
         QCOMPARE(twice.mid(0, 4), (QStringList{"-ss", "2", "-t", "20"}));
+        // An answer that keeps the whole file takes the trim away.
+        QVERIFY(edits::parseAnswer("x" + QString(canonical).replace("-drop 0", "-drop whole"), a, error));
+        QCOMPARE(edits::withAnswerArguments(twice, a), once.mid(4));
 
         QVERIFY(edits::parseAnswer("x-ss 0 -t 4 -cropleft 0 -croptop 0 -cropright 0 -cropbottom 0 "
                                    "-saturation -50 -brightness 20 -contrast 100 -drop 0",

@@ -1,11 +1,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include "helpers/tiroMsg/editdialog.h"
 #include "helpers/tiroMsg/editrequest.h"
@@ -230,18 +233,31 @@ private slots:
         QVERIFY(!missing.open(dir.filePath("none.avi"), error));
     }
 
+    // Untouched, the trim keeps the whole file, of a length known or not (its end is
+    // the file's own length, not rounded up); a trim set from it cuts.
+    void dialogOpensOnTheModeTabAndAnswersItsControls_data()
+    {
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<int>("end");
+        QTest::newRow("4 s") << 4.0 << 4;
+        QTest::newRow("40.02 s") << 40.02 << 40;
+        QTest::newRow("unknown length") << 0.0 << 359999;
+    }
+
     void dialogOpensOnTheModeTabAndAnswersItsControls()
     {
+        QFETCH(double, duration);
+        QFETCH(int, end);
         Request r;
         r.sourcePath = clip;
         r.tab = Tab::Trim;
         r.crop = {10, 0, 10, 0};
-        EditDialog dialog(r, QSize(320, 240), 4.0);
+        EditDialog dialog(r, QSize(320, 240), duration);
         QCOMPARE(dialog.tabs()->currentIndex(), 1);
-        // Untouched: the whole file, as whole seconds rounded up, and the given crop.
         QCOMPARE(formatAnswer(dialog.answer()),
-                 QString("-ss 0 -t 4 -cropleft 10 -croptop 0 -cropright 10 -cropbottom 0 "
-                         "-saturation 0 -brightness 0 -contrast 0 -drop 0"));
+                 QString("-ss 0 -t %1 -cropleft 10 -croptop 0 -cropright 10 -cropbottom 0 "
+                         "-saturation 0 -brightness 0 -contrast 0 -drop whole")
+                     .arg(end));
         const QList<QSpinBox *> boxes = dialog.findChildren<QSpinBox *>();
         QSpinBox *start = nullptr;
         for (QSpinBox *b : boxes)
@@ -250,7 +266,31 @@ private slots:
         QVERIFY(start);
         start->setValue(1);
         QCOMPARE(dialog.answer().trimStart, 1);
-        QCOMPARE(dialog.answer().trimLength, 3);
+        QCOMPARE(dialog.answer().trimLength, end - 1);
+        QVERIFY(formatAnswer(dialog.answer()).endsWith("-drop 0"));
+    }
+
+    // A watermark text is held to a length that the next command line can carry.
+    void watermarkTextHasALimit()
+    {
+        Request r;
+        r.sourcePath = clip;
+        EditDialog dialog(r, QSize(320, 240), 4.0);
+        QLineEdit *text = nullptr;
+        for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
+            if (edit->placeholderText() == "No watermark")
+                text = edit;
+        QVERIFY(text);
+        text->setText(QString(15000, QChar(0x4e2d)));
+        QCOMPARE(dialog.answer().watermark.text.size(), longestWatermarkText);
+
+        QStringList args = commandLine("0", "/t/a.png", "-watermark " + QString(15000, 'w'));
+        QString error;
+        QVERIFY(parseArguments(args, r, error));
+        QCOMPARE(r.watermark.text.size(), longestWatermarkText);
+        Answer a;
+        a.watermark.text = QString(15000, 'w');
+        QVERIFY(formatAnswer(a).size() < 2 * longestWatermarkText);
     }
 
     // The real helper, answering the given body: the answer is the last thing on
@@ -298,13 +338,24 @@ private slots:
                                           "-saturation 0 -brightness 0 -contrast 0 -drop 0");
         QStringList missingSource = commandLine("0", png);
         missingSource[1] = dir.filePath("none.avi");
-        for (const QStringList &args : QList<QStringList>{missingSource, commandLine("0", png).mid(2)}) {
+        // A source that never answers: a pipe that nobody writes.
+        QStringList silentSource = commandLine("0", png);
+        silentSource[1] = dir.filePath("silent.pipe");
+        QVERIFY(mkfifo(QFile::encodeName(silentSource[1]).constData(), 0600) == 0);
+        env.insert("ZAVIZOV_EDIT_OPEN_LIMIT_MS", "300");
+        const QList<QPair<QStringList, QString>> cases{
+            {missingSource, "cannot open"},
+            {commandLine("0", png).mid(2), "expected 15 or 16 arguments"},
+            {silentSource, "silent.pipe did not answer within 1 s"}};
+        for (const auto &c : cases) {
             QProcess helper;
             helper.setProcessEnvironment(env);
-            helper.start(ZV_EDIT_HELPER, args);
+            helper.start(ZV_EDIT_HELPER, c.first);
             QVERIFY(helper.waitForFinished(60000));
             QVERIFY(helper.exitCode() != 0);
             QCOMPARE(helper.readAllStandardError(), QByteArray());
+            const QByteArray out = helper.readAllStandardOutput();
+            QVERIFY2(out.contains("tiroMsg: ") && out.contains(c.second.toLocal8Bit()), out.constData());
             QCOMPARE(QFileInfo(png).size(), 1);
         }
     }

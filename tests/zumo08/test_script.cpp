@@ -203,6 +203,9 @@ private slots:
         QTest::newRow("division by zero") << "1/0" << false << false << 0LL;
         QTest::newRow("dangling operator") << "2+" << false << false << 0LL;
         QTest::newRow("decimal") << "21.5" << false << false << 0LL;
+        QTest::newRow("product beyond 64 bits") << "999999999999999*999999999999999" << false << false << 0LL;
+        QTest::newRow("sum beyond 64 bits")
+            << "999999999999999*9000+999999999999999*9000" << false << false << 0LL;
     }
     void arithmetic()
     {
