@@ -60,7 +60,9 @@ class EditConvertTest final : public QObject
         window.setOpenFilesChooser([clip] { return QStringList{clip}; });
         QMetaObject::invokeMethod(&window, "on_actionOpen_triggered");
         QTreeWidget *list = widget<QTreeWidget>(window, "treeWidget");
-        if (!QTest::qWaitFor([list] { return list->topLevelItemCount() == 1; }, 60000))
+        // The row is there once the adding operation has ended (its result included).
+        if (!QTest::qWaitFor([&] { return list->topLevelItemCount() == 1 && !window.isAddingFiles(); },
+                             60000))
             return nullptr;
         auto *row = ConversionJob::from(list->topLevelItem(0));
         list->setCurrentItem(row);
@@ -72,7 +74,7 @@ class EditConvertTest final : public QObject
     {
         qputenv("ZAVIZOV_EDIT_ANSWER", answer);
         QMetaObject::invokeMethod(&window, "on_editVideo_clicked");
-        QTest::qWaitFor([&window] { return namedWidget<QWidget>(window, "treeWidget")->isEnabled(); }, 60000);
+        QVERIFY(QTest::qWaitFor([&window] { return namedWidget<QWidget>(window, "treeWidget")->isEnabled(); }, 60000));
         qunsetenv("ZAVIZOV_EDIT_ANSWER");
     }
 
@@ -80,7 +82,8 @@ class EditConvertTest final : public QObject
     QList<QByteArray> convert(MainWindow &window, ConversionJob &row)
     {
         QMetaObject::invokeMethod(&window, "on_ConvertePushButton_clicked");
-        QTest::qWaitFor([&] { return !widget(window, "StopConvertePushButton")->isEnabled(); }, 180000);
+        if (!QTest::qWaitFor([&] { return !widget(window, "StopConvertePushButton")->isEnabled(); }, 180000))
+            qWarning("the batch did not end");
         const QString after = widget<QTextEdit>(window, "textEdit")->toPlainText();
         if (row.data(StatusColumn, StatusWordRole).toString() != "finished")
             qWarning("%s", qPrintable(after.right(3000)));
