@@ -103,8 +103,11 @@ QImage FrameSource::frameAt(double seconds)
     if (!d->codec)
         return QImage();
     const int64_t target = int64_t(qMax(0.0, seconds) * AV_TIME_BASE);
-    if (av_seek_frame(d->format, -1, target, AVSEEK_FLAG_BACKWARD) < 0)
-        av_seek_frame(d->format, -1, 0, AVSEEK_FLAG_BACKWARD);
+    // A raw stream (an elementary H.264 stream, say) seeks by bytes only; its failed
+    // timestamp seeks may leave it at its end, so it starts again from its first byte.
+    if (av_seek_frame(d->format, -1, target, AVSEEK_FLAG_BACKWARD) < 0
+        && av_seek_frame(d->format, -1, 0, AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(d->format, -1, 0, AVSEEK_FLAG_BYTE);
     avcodec_flush_buffers(d->codec);
     QImage last;
     bool draining = false;

@@ -233,6 +233,24 @@ private slots:
         QVERIFY(!missing.open(dir.filePath("none.avi"), error));
     }
 
+    // A raw stream has no length and no timestamps to seek by: its first picture shows.
+    void readsFramesOfARawStream()
+    {
+        const QString raw = dir.filePath("clip.h264");
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                "testsrc=size=320x240:rate=25:duration=1", "-c:v", "libx264", "-f",
+                                "h264", raw});
+        QVERIFY(ffmpeg.waitForFinished(60000));
+        QCOMPARE(ffmpeg.exitCode(), 0);
+        FrameSource source;
+        QString error;
+        QVERIFY2(source.open(raw, error), qPrintable(error));
+        QCOMPARE(source.duration(), 0.0);
+        QCOMPARE(source.frameAt(0).size(), QSize(320, 240));
+        QCOMPARE(source.frameAt(0).size(), QSize(320, 240));
+    }
+
     // Untouched, the trim keeps the whole file, of a length known or not (its end is
     // the file's own length, not rounded up); a trim set from it cuts.
     void dialogOpensOnTheModeTabAndAnswersItsControls_data()
