@@ -9,9 +9,10 @@ public:
     int powerOffCalls = 0;
     bool result = true;
 
-    bool powerOff() override
+    void powerOff(Done done = {}) override
     {
         ++powerOffCalls;
-        return result;
+        if (done)
+            done(result);
     }
 };

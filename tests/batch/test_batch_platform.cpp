@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <unistd.h>
@@ -147,11 +148,26 @@ private slots:
         QFETCH(bool, systemctlAccepts);
         QFETCH(QStringList, ways);
         QFETCH(bool, result);
+        // Each stand-in answers from the event loop, as the real ways do.
         QStringList tried;
         LinuxSystemShutdown shutdown(
-            [&] { tried << QStringLiteral("logind"); return logindAccepts; },
-            [&] { tried << QStringLiteral("systemctl"); return systemctlAccepts; });
-        QCOMPARE(shutdown.powerOff(), result);
+            [&](SystemShutdown::Done done) {
+                tried << QStringLiteral("logind");
+                QTimer::singleShot(0, [done, logindAccepts] { done(logindAccepts); });
+            },
+            [&](SystemShutdown::Done done) {
+                tried << QStringLiteral("systemctl");
+                QTimer::singleShot(0, [done, systemctlAccepts] { done(systemctlAccepts); });
+            });
+        int answers = 0;
+        bool accepted = !result;
+        shutdown.powerOff([&](bool answer) {
+            ++answers;
+            accepted = answer;
+        });
+        QCOMPARE(answers, 0); // nothing waits for an answer
+        QTRY_COMPARE(answers, 1);
+        QCOMPARE(accepted, result);
         QCOMPARE(tried, ways);
     }
 
