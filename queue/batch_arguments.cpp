@@ -1,5 +1,7 @@
 #include "queue/batch_arguments.h"
 
+#include "settings/argumentedits.h"
+
 #include <QFileInfo>
 
 namespace batch {
@@ -26,17 +28,6 @@ double optionValue(const QStringList &args, const QString &option)
     if (at < 0 || at + 1 >= args.size())
         return 0;
     return args.at(at + 1).toDouble();
-}
-
-// Removes the option and the value after it, when the option is present.
-void removePair(QStringList &args, const QString &option)
-{
-    const int at = args.indexOf(option);
-    if (at < 0)
-        return;
-    args.removeAt(at);
-    if (at < args.size())
-        args.removeAt(at);
 }
 
 } // namespace
@@ -67,11 +58,11 @@ QStringList argumentsForRun(const QStringList &args, const QStringList &editList
         if (input >= 0 && input + 1 < run.size())
             run[input + 1] = editList.value(ScriptPath);
         for (const QString &option : cropOptions)
-            removePair(run, option);
+            argumentedits::removeOption(run, option);
     }
 
-    removePair(run, QStringLiteral("-ss"));
-    removePair(run, QStringLiteral("-t"));
+    argumentedits::removeOption(run, QStringLiteral("-ss"));
+    argumentedits::removeOption(run, QStringLiteral("-t"));
     return run;
 }
 

@@ -357,8 +357,8 @@ void BatchRunner::handleEvent(const EncoderEvent &event)
     case EncoderEvent::SavedAs: {
         // A file saved at the output name during the run was kept: the row shows
         // the name its output took instead (always beside the one asked for).
-        const QString saved = EncoderProgressParser::savedOutputPath(event.line);
-        if (QFileInfo(saved).absolutePath() == QFileInfo(runOutput).absolutePath()
+        const QString saved = EncoderProgressParser::savedOutputPath(event.line, runOutput);
+        if (!saved.isEmpty() && QFileInfo(saved).absolutePath() == QFileInfo(runOutput).absolutePath()
             && saved != runOutput) {
             rows.setOutputPath(row, saved);
             runOutput = saved;

@@ -10,7 +10,8 @@ const QString notPermittedMarker = QStringLiteral("Operation not permitted");
 // The encoder helper's line when a file appeared at the output name during the run:
 // "The output is saved as 'PATH': the file 'NAME' appeared during the conversion ...".
 const QString savedAsStart = QStringLiteral("The output is saved as '");
-const QString savedAsEnd = QStringLiteral("': the file '");
+const QString savedAsMiddle = QStringLiteral("': the file '");
+const QString savedAsEnd = QStringLiteral("' appeared during the conversion and is kept as it is.");
 // The four words that together mark the final statistics line.
 const char *const statisticsMarkers[] = {"overhead", "audio:", "headers:", "video:"};
 
@@ -51,18 +52,20 @@ QVector<EncoderEvent> EncoderProgressParser::parseLine(const QString &line)
         events.append({EncoderEvent::DecodeError, 0, line});
     else if (line.contains(notPermittedMarker))
         events.append({EncoderEvent::OperationNotPermitted, 0, line});
-    else if (!savedOutputPath(line).isEmpty())
+    else if (line.startsWith(savedAsStart) && line.endsWith(savedAsEnd))
         events.append({EncoderEvent::SavedAs, 0, line});
     return events;
 }
 
-QString EncoderProgressParser::savedOutputPath(const QString &line)
+QString EncoderProgressParser::savedOutputPath(const QString &line, const QString &askedOutput)
 {
-    if (!line.startsWith(savedAsStart))
+    // Both paths may hold the line's own words: the asked one, known here, is matched
+    // whole at the end, and the saved one is all that is left between.
+    const QString tail = savedAsMiddle + askedOutput + savedAsEnd;
+    if (!line.startsWith(savedAsStart) || !line.endsWith(tail))
         return QString();
-    const int end = line.indexOf(savedAsEnd, savedAsStart.size());
-    return end > savedAsStart.size() ? line.mid(savedAsStart.size(), end - savedAsStart.size())
-                                     : QString();
+    const int length = line.size() - savedAsStart.size() - tail.size();
+    return length > 0 ? line.mid(savedAsStart.size(), length) : QString();
 }
 
 QString EncoderProgressParser::logMark(const QString &piece, bool lastRowOfList)

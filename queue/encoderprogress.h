@@ -41,8 +41,9 @@ public:
 
     // The events of one complete line.
     static QVector<EncoderEvent> parseLine(const QString &line);
-    // The path a SavedAs line names ("" for any other line).
-    static QString savedOutputPath(const QString &line);
+    // The path a SavedAs line names for the output asked for ("" for any other line,
+    // or one about another output).
+    static QString savedOutputPath(const QString &line, const QString &askedOutput);
 
     // The hidden log's word for one piece of output as it was read, when the piece
     // has no "time=" and reports no error: "small" when it carries the final

@@ -46,6 +46,16 @@ bool replaceVideoCodec(QStringList &args, const QStringList &codecArgs)
     return true;
 }
 
+void removeOption(QStringList &args, const QString &option)
+{
+    const int at = args.indexOf(option);
+    if (at < 0)
+        return;
+    args.removeAt(at);
+    if (at < args.size())
+        args.removeAt(at);
+}
+
 void setAudioBitrate(QStringList &args, const QString &bitrate)
 {
     if (args.contains(QStringLiteral("-ab"))) {

@@ -22,6 +22,9 @@ void setOption(QStringList &args, const QString &option, const QString &value,
 // more than the codec name. Returns false, changing nothing, without "-vcodec".
 bool replaceVideoCodec(QStringList &args, const QStringList &codecArgs);
 
+// Removes the option and the value after it, when the option is present.
+void removeOption(QStringList &args, const QString &option);
+
 // Sets the "-ab" value; an absent "-ab" goes right after the "-acodec" pair, and
 // without "-acodec" nothing is inserted.
 void setAudioBitrate(QStringList &args, const QString &bitrate);

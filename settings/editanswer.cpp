@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "settings/argumentedits.h"
 #include "settings/avisynthscript.h"
 
 namespace edits {
@@ -33,17 +34,6 @@ void placeOption(QStringList &args, const QString &option, const QString &value,
         args.insert(insertAt, value);
         args.insert(insertAt, option);
     }
-}
-
-// Removes the option and the value after it, when the option is present.
-void removeOption(QStringList &args, const QString &option)
-{
-    const int at = args.indexOf(option);
-    if (at < 0)
-        return;
-    args.removeAt(at);
-    if (at < args.size())
-        args.removeAt(at);
 }
 
 // A stored whole number for the helper's trim end; 0 when it is none or beyond
@@ -284,8 +274,8 @@ QStringList withAnswerArguments(QStringList args, const Answer &a)
     placeOption(args, QStringLiteral("-cropright"), a.cropRight, before("-y"));
     placeOption(args, QStringLiteral("-cropbottom"), a.cropBottom, before("-y"));
     if (a.wholeFile) {
-        removeOption(args, QStringLiteral("-ss"));
-        removeOption(args, QStringLiteral("-t"));
+        argumentedits::removeOption(args, QStringLiteral("-ss"));
+        argumentedits::removeOption(args, QStringLiteral("-t"));
         return args;
     }
     const int input = args.indexOf(QStringLiteral("-i"));

@@ -30,7 +30,8 @@ public:
     explicit EditHelperRun(QProcess &process, QObject *parent = nullptr);
 
     // How long the helper may take to show its window (or to end) before it is
-    // stopped and the run ends as failed; 30 s unless set.
+    // stopped and the run ends as failed; 30 s unless set. Set during a run, the
+    // time counts from then.
     void setShowLimit(int milliseconds);
 
     // Starts the helper; false (and nothing started) while a run is outstanding or

@@ -132,8 +132,13 @@ void MainWindow::retargetRowToFormat(QTreeWidgetItem *row)
     // that is already there.
     const ListedPaths listed = listedPaths(*list, row);
     outputnames::UniqueOutputNames names(listed.outputs, listed.sources);
-    const QString name = names.claim(wanted, probe.outputFolder, argumentSourcePath(args),
-                                     list->topLevelItemCount());
+    QString name = names.claim(wanted, probe.outputFolder, argumentSourcePath(args),
+                               list->topLevelItemCount());
+    // Files still being added claim their names from the adding operation's own
+    // record: it learns this name too, so none of them takes it again.
+    if (adding.active && adding.names)
+        name = adding.names->claim(name, probe.outputFolder, argumentSourcePath(args),
+                                   list->topLevelItemCount());
 
     if (!args.isEmpty()) {
         args.last() = oldOutput.left(oldOutput.lastIndexOf(QLatin1Char('/')) + 1) + name;

@@ -158,6 +158,7 @@ private slots:
         QFile::copy(clip("clip.avi"), clip("same.mp4"));
         QFile::copy(clip("clip.avi"), clip("held1.avi"));
         QFile::copy(clip("clip.avi"), clip("held2.avi"));
+        QFile::copy(clip("clip.avi"), clip("held1.mkv"));
         QFile::copy(clip("clip.avi"), clip("d.avi"));
         QFile::copy(clip("clip.avi"), clip("d.mp4"));
         QFile notes(clip("notes.txt"));
@@ -282,6 +283,27 @@ private slots:
         prober.release(files.last());
         QVERIFY(added.wait(30000));
         verifyRowsRunTheirOwnFiles(QStringList{clip("clip.avi")} + files);
+    }
+
+    // A row given another format while files are added takes a name that the files
+    // still to come never take again.
+    void formatChosenWhileAddingKeepsOutputsApart()
+    {
+        QTemporaryDir gated;
+        const GatedProber prober(gated.path(), QStringLiteral(ZV_PROGRAM_DIR "/zumo-08"));
+        const QStringList files{clip("held1.avi"), clip("held1.mkv")};
+        startAddingAndHideProgress(prober, files, 0);
+        list()->setCurrentItem(row(0));
+        widget<QComboBox>("ProfileDetails")->setCurrentIndex(3);
+        window->on_ProfileDetails_activated(3);
+        QVERIFY(window->probe.formatLabel != QLatin1String("MP4"));
+
+        QSignalSpy added(window.get(), &MainWindow::filesAdded);
+        prober.release(files.last());
+        QVERIFY(added.wait(30000));
+        verifyRowsRunTheirOwnFiles(files);
+        QVERIFY2(row(0)->text(OutputFileColumn) != row(1)->text(OutputFileColumn),
+                 qPrintable(row(1)->text(OutputFileColumn)));
     }
 
     // A generated clip becomes a row with its facts, targets and complete job data.

@@ -624,18 +624,29 @@ private slots:
     }
 
     // The encoder kept a file saved at the output name during the run and wrote the
-    // output under the next free name: the row names that file, not the user's.
+    // output under the next free name: the row names that file, not the user's, also
+    // when the name holds the words of the encoder's line.
+    void outputSavedUnderAnotherNameIsShown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("savedName");
+        QTest::newRow("plain") << "clip.avi" << "clip1.avi";
+        QTest::newRow("name with the line's words")
+            << "x': the file 'clip.avi" << "x': the file 'clip1.avi";
+    }
     void outputSavedUnderAnotherNameIsShown()
     {
-        addRow("say.mkv", "00:00:03", {"-i", clips + "/say.mkv", "-y", out + "/clip.avi"});
+        QFETCH(QString, name);
+        QFETCH(QString, savedName);
+        addRow("say.mkv", "00:00:03", {"-i", clips + "/say.mkv", "-y", out + '/' + name});
         qputenv("ZV_FAKE_ENCODER_TEXT",
-                "The output is saved as '" + QFile::encodeName(out) + "/clip1.avi': the file '"
-                    + QFile::encodeName(out)
-                    + "/clip.avi' appeared during the conversion and is kept as it is.\n"
+                "The output is saved as '" + QFile::encodeName(out + '/' + savedName) + "': the file '"
+                    + QFile::encodeName(out + '/' + name)
+                    + "' appeared during the conversion and is kept as it is.\n"
                     + statisticsLine);
         runner->start();
         QTRY_VERIFY_WITH_TIMEOUT(over(), 10000);
-        QCOMPARE(rows.table.at(0).args.last(), out + "/clip1.avi");
+        QCOMPARE(rows.table.at(0).args.last(), out + '/' + savedName);
         QCOMPARE(words.value(0), QStringLiteral("finished"));
     }
 };

@@ -291,9 +291,13 @@ private slots:
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
         window->setEditHelperProgram(file);
-        window->editRun.setShowLimit(300);
+        // Connected after the run's own reader: the helper's line has been read when it fires.
+        QSignalSpy said(&window->editProcess, &QProcess::readyReadStandardOutput);
         QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
         QVERIFY(!widget("treeWidget")->isEnabled());
+        // However slowly the helper starts, its time to show a window begins once it has spoken.
+        QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), 20000);
+        window->editRun.setShowLimit(300);
         QTRY_VERIFY(unlocked());
         QTRY_VERIFY2(shownMessage().contains("did not show its window within 1 s: opening the source"),
                      qPrintable(shownMessage()));
