@@ -133,6 +133,7 @@ private slots:
 
     void init()
     {
+        qputenv("ZV_FAKE_ENCODER_STEP_MS", "20"); // a test that slowed it down may have failed
         QFile::remove(encoderLog);
         for (const QString &name : QDir(out).entryList(QDir::Files))
             QFile::remove(out + '/' + name);

@@ -127,6 +127,7 @@ private slots:
 
     void init()
     {
+        qputenv("ZV_FAKE_ENCODER_STEP_MS", "20"); // a test that slowed it down may have failed
         QFile::remove(encoderLog);
         programFolder = std::make_unique<TestProgramFolder>(); // settings of the test's own
         space.bytes = 1LL << 40;
