@@ -40,9 +40,10 @@ void placeOption(QStringList &args, const QString &option, const QString &value,
 // any file's length, so that the sum of two never wraps round.
 qint64 storedSeconds(const QString &text)
 {
+    constexpr qint64 largest = 1000000000000;
     bool ok = false;
     const qint64 v = text.toLongLong(&ok, 10);
-    return ok && v >= -1000000000000 && v <= 1000000000000 ? v : 0;
+    return ok && v >= -largest && v <= largest ? v : 0;
 }
 
 bool isWholeNumber(const QString &text)

@@ -11,7 +11,7 @@ const QByteArray helperPrefix = "tiroMsg: ";
 
 QString EditHelperRun::shownLine()
 {
-    return QStringLiteral("tiroMsg: window shown");
+    return QString::fromLatin1(helperPrefix + "window shown");
 }
 
 EditHelperRun::EditHelperRun(QProcess &process, QObject *parent)
