@@ -232,6 +232,9 @@ void MainWindow::scanTimer()
         if (ui->horizontalSlider->isEnabled() && ui->StopButton->isEnabled()) {
             ui->horizontalSlider->setValue(previewrules::sliderValue(position, duration));
             updatePlayTimeLabel(position);
+        } else if (ui->widgetTryMovie->isEnabled() && preview.paused()) {
+            // The paused look: the time of the picture shown, which a drag of the slider moves.
+            updatePlayTimeLabel(position);
         }
     }
     if (preview.finished() && !keepPlayerAtEnd && exists) {

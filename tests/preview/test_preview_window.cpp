@@ -361,6 +361,8 @@ private slots:
         QVERIFY(player().paused());
         QVERIFY(ui().PlayButton->isVisible() && !ui().StopButton->isEnabled());
         QCOMPARE(slider->value(), 50);
+        // The time shown is the time of the picture it was dropped on.
+        QTRY_COMPARE(ui().labelTime->text().left(8), QTime(0, 0).addSecs(int(position())).toString("hh:mm:ss"));
         const double droppedAt = position();
         QVERIFY2(droppedAt >= 1.5 && droppedAt < 3.9 && droppedAt > pausedAt,
                  qPrintable(QString("%1 %2").arg(pausedAt).arg(droppedAt)));
