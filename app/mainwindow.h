@@ -225,6 +225,7 @@ private:
     void showAddingFile(int file);
     void takeAddingFile(const QString &path);
     void finishAdding(int addedCount);
+    void showListHeldForAdding();
     void appendToLog(const QString &text);
     void setTaskTreeItemFlags();
     void setConvertControlsEnabled(bool enable);

@@ -326,6 +326,8 @@ void MainWindow::checkTimer()
             ui->frameBackPic->show();
         }
     }
+    if (isAddingFiles())
+        showListHeldForAdding();
     idleTimer.start(idleRefreshMs);
 }
 
@@ -456,8 +458,21 @@ void MainWindow::addFiles(const QStringList &paths, AddSource source)
         adding.probedFiles << i;
         toProbe << path;
     }
+    showListHeldForAdding();
     prober.setEncoderProgram(encoderProgramPath());
     prober.probe(toProbe);
+}
+
+// The controls that adding holds look held too, also once its progress window is
+// hidden: the idle refresh and each added file would enable them again.
+void MainWindow::showListHeldForAdding()
+{
+    QWidget *const held[] = {ui->AddFile,         ui->ConvertePushButton, ui->DelFile,
+                             ui->CleanFile,       ui->DeleteButton,       ui->DeleteAllButton,
+                             ui->SettingButton,   ui->editVideo,          ui->editVideo_Trim,
+                             ui->editVideo_Effect};
+    for (QWidget *control : held)
+        control->setEnabled(false);
 }
 
 void MainWindow::reachAddingFile(int file)
@@ -507,6 +522,7 @@ void MainWindow::takeAddingFile(const QString &path)
         --adding.count;
         rejectedFiles << probe.sourceFolder + probe.fileName;
     }
+    showListHeldForAdding();
 }
 
 void MainWindow::finishAdding(int addedCount)
@@ -538,6 +554,11 @@ void MainWindow::finishAdding(int addedCount)
     }
     openDelayTimer.start(openDelayMs);
     adding = AddingFiles();
+    // The held controls come back: Add and Settings here, the edit buttons with the row
+    // selected above, the rest by the idle refresh, run now.
+    ui->AddFile->setEnabled(true);
+    ui->SettingButton->setEnabled(true);
+    checkTimer();
     emit filesAdded();
 }
 

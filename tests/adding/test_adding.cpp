@@ -265,6 +265,30 @@ private slots:
         verifyRowsRunTheirOwnFiles(files);
     }
 
+    // The held controls look held while files are added, also after an idle refresh
+    // with the progress window hidden, and come back when the adding has ended.
+    void controlsLookHeldWhileFilesAreAdded()
+    {
+        QTemporaryDir gated;
+        const GatedProber prober(gated.path(), QStringLiteral(ZV_PROGRAM_DIR "/zumo-08"));
+        const QStringList files{clip("held1.avi"), clip("held2.avi")};
+        startAddingAndHideProgress(prober, files, 0);
+        list()->setCurrentItem(row(0));
+        window->checkTimer();
+        const char *const held[] = {"AddFile",       "ConvertePushButton", "DelFile",
+                                    "CleanFile",     "DeleteButton",       "DeleteAllButton",
+                                    "SettingButton", "editVideo",          "editVideo_Trim",
+                                    "editVideo_Effect"};
+        for (const char *name : held)
+            QVERIFY2(!widget(name)->isEnabled(), name);
+
+        QSignalSpy added(window.get(), &MainWindow::filesAdded);
+        prober.release(files.last());
+        QVERIFY(added.wait(30000));
+        for (const char *name : held)
+            QVERIFY2(widget(name)->isEnabled(), name);
+    }
+
     // Choosing a format while files are added rebuilds the current row from its own
     // source, never from the file being added.
     void formatChosenWhileAddingKeepsTheRowsSource()
