@@ -93,7 +93,10 @@ void writeAudioAndLength(Lines &out, const ScriptInputs &in)
         out << QStringLiteral("audio = DirectShowSource(%1).KillVideo()").arg(literal(in.sourcePath));
     else
         out << QStringLiteral("audio = FFmpegSource2(%1, atrack = -1).KillVideo()").arg(literal(in.sourcePath));
-    const int lastFrame = int(in.durationExact.toDouble() * framesPerSecond);
+    // A length beyond any file's (or none: "N/A") gives 0, the whole clip.
+    const double seconds = in.durationExact.toDouble();
+    const qint64 lastFrame =
+        seconds > 0 && seconds < double(largestValue) ? qint64(seconds * framesPerSecond) : 0;
     out << QStringLiteral("audio = audio.DelayAudio(0)")
         << QStringLiteral("clip = AudioDubEx(clip, audio).Trim(0, clip.FrameCount)")
         << QStringLiteral("clip = clip.ResizeLetterBox(OutputWidth, OutputHeight)")

@@ -131,6 +131,12 @@ void TestAvisynthScript::cropAndTrim_data()
     const QStringList noEdit{"-i", "/m/a.avi", "-y", "-s", "320x240", "/o/a.mp4"};
     QTest::newRow("default crops nothing")
         << false << "640x480" << noEdit << "10.5" << "clip = clip.Crop(0, 0, 640, 480)" << "clip = clip.Trim(0, 220)";
+    QTest::newRow("default of more frames than 32 bits hold")
+        << false << "640x480" << noEdit << "200000000.5" << "clip = clip.Crop(0, 0, 640, 480)"
+        << "clip = clip.Trim(0, 4200000010)";
+    QTest::newRow("default of unknown length")
+        << false << "640x480" << noEdit << "N/A" << "clip = clip.Crop(0, 0, 640, 480)"
+        << "clip = clip.Trim(0, 0)";
     QTest::newRow("default without video")
         << false << "" << noEdit << "83.4" << "clip = clip.Crop(0, 0, 0, 0)" << "clip = clip.Trim(0, 1751)";
     QTest::newRow("edit crop 10 5 10 5")
