@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
 const QString timeMarker = QStringLiteral("time=");
@@ -23,7 +25,11 @@ int secondsOfTime(const QString &value)
     double total = 0.0;
     for (const QString &part : value.split(QLatin1Char(':')))
         total = total * 60.0 + part.toDouble();
-    return total > 0.0 ? int(total) : 0;
+    // A time beyond what an int holds (a damaged timestamp) counts as the most it holds.
+    if (!(total > 0.0))
+        return 0;
+    return total < double(std::numeric_limits<int>::max()) ? int(total)
+                                                          : std::numeric_limits<int>::max();
 }
 
 bool isStatisticsLine(const QString &line)

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(EncoderEvent)
 Q_DECLARE_METATYPE(QVector<EncoderEvent>)
 
@@ -233,6 +235,9 @@ void TestEncoderOutput::progressLine_data()
     QTest::newRow("time in seconds") << tick << QVector<EncoderEvent>{progress(12, tick)};
     const QString clock = QStringLiteral("size=     512kB time=00:01:02.50 bitrate= 300.0kbits/s");
     QTest::newRow("time as clock") << clock << QVector<EncoderEvent>{progress(62, clock)};
+    const QString huge = QStringLiteral("time=99999999999.00 bitrate=N/A");
+    QTest::newRow("time beyond an int")
+        << huge << QVector<EncoderEvent>{progress(std::numeric_limits<int>::max(), huge)};
     const QString bare = QStringLiteral("time=5.00");
     QTest::newRow("time at line end") << bare << QVector<EncoderEvent>{progress(5, bare)};
     const QString stats = QStringLiteral("video:1201kB audio:235kB subtitle:0kB other streams:0kB "
