@@ -56,6 +56,16 @@ void removeOption(QStringList &args, const QString &option)
         args.removeAt(at);
 }
 
+qint64 optionNumber(const QStringList &args, const QString &option)
+{
+    const int at = args.indexOf(option);
+    if (at < 0)
+        return 0;
+    bool ok = false;
+    const qint64 v = args.value(at + 1).toLongLong(&ok, 10);
+    return ok && v >= -largestOptionNumber && v <= largestOptionNumber ? v : 0;
+}
+
 void setAudioBitrate(QStringList &args, const QString &bitrate)
 {
     if (args.contains(QStringLiteral("-ab"))) {

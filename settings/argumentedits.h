@@ -25,6 +25,14 @@ bool replaceVideoCodec(QStringList &args, const QStringList &codecArgs);
 // Removes the option and the value after it, when the option is present.
 void removeOption(QStringList &args, const QString &option);
 
+// Values beyond this are no pixel count or second of any file.
+constexpr qint64 largestOptionNumber = 1000000000000;
+
+// The value after `option` as a whole number; 0 when the option is absent, its value
+// is no whole number or lies beyond largestOptionNumber either way, so that sums and
+// products of such values stay within 64 bits.
+qint64 optionNumber(const QStringList &args, const QString &option);
+
 // Sets the "-ab" value; an absent "-ab" goes right after the "-acodec" pair, and
 // without "-acodec" nothing is inserted.
 void setAudioBitrate(QStringList &args, const QString &bitrate);

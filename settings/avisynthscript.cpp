@@ -1,5 +1,7 @@
 #include "settings/avisynthscript.h"
 
+#include "settings/argumentedits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,21 +31,6 @@ QString heightOf(const QString &frameSize)
 {
     const int x = frameSize.indexOf(QLatin1Char('x'));
     return x < 0 ? frameSize : frameSize.mid(x + 1);
-}
-
-// Values beyond this are no pixel count or second of any file; read as 0 like any
-// other text that is no number, which keeps every sum and product within 64 bits.
-constexpr qint64 largestValue = 1000000000000;
-
-// The value after an option of the argument list, read as an integer (0 when absent).
-qint64 optionValue(const QStringList &args, const char *option)
-{
-    const int at = args.indexOf(QLatin1String(option));
-    if (at < 0)
-        return 0;
-    bool ok = false;
-    const qint64 v = args.value(at + 1).toLongLong(&ok, 10);
-    return ok && v >= -largestValue && v <= largestValue ? v : 0;
 }
 
 struct Lines
@@ -96,7 +83,7 @@ void writeAudioAndLength(Lines &out, const ScriptInputs &in)
     // A length beyond any file's (or none: "N/A") gives 0, the whole clip.
     const double seconds = in.durationExact.toDouble();
     const qint64 lastFrame =
-        seconds > 0 && seconds < double(largestValue) ? qint64(seconds * framesPerSecond) : 0;
+        seconds > 0 && seconds < double(argumentedits::largestOptionNumber) ? qint64(seconds * framesPerSecond) : 0;
     out << QStringLiteral("audio = audio.DelayAudio(0)")
         << QStringLiteral("clip = AudioDubEx(clip, audio).Trim(0, clip.FrameCount)")
         << QStringLiteral("clip = clip.ResizeLetterBox(OutputWidth, OutputHeight)")
@@ -146,10 +133,10 @@ QString editScript(const PluginPaths &plugins, const ScriptInputs &in, const Edi
     Lines out;
     writeHead(out, plugins, in, QString::number(width), QString::number(height));
 
-    const qint64 left = optionValue(edit.args, "-cropleft");
-    const qint64 top = optionValue(edit.args, "-croptop");
-    const qint64 right = optionValue(edit.args, "-cropright");
-    const qint64 bottom = optionValue(edit.args, "-cropbottom");
+    const qint64 left = argumentedits::optionNumber(edit.args, QStringLiteral("-cropleft"));
+    const qint64 top = argumentedits::optionNumber(edit.args, QStringLiteral("-croptop"));
+    const qint64 right = argumentedits::optionNumber(edit.args, QStringLiteral("-cropright"));
+    const qint64 bottom = argumentedits::optionNumber(edit.args, QStringLiteral("-cropbottom"));
     if (left == 0 && top == 0 && right == 0 && bottom == 0)
         out << QStringLiteral("clip = clip.Crop(0, 0, %1, %2)").arg(width).arg(height);
     else
@@ -166,8 +153,8 @@ QString editScript(const PluginPaths &plugins, const ScriptInputs &in, const Edi
         out << QStringLiteral("clip = clip.Logo2(%1)").arg(literal(edit.editList.value(5)));
     // A row without a trim keeps the whole clip.
     if (edit.args.contains(QStringLiteral("-ss"))) {
-        const qint64 start = optionValue(edit.args, "-ss");
-        const qint64 length = optionValue(edit.args, "-t");
+        const qint64 start = argumentedits::optionNumber(edit.args, QStringLiteral("-ss"));
+        const qint64 length = argumentedits::optionNumber(edit.args, QStringLiteral("-t"));
         out << QStringLiteral("clip = clip.Trim(%1, %2)")
                    .arg(start * framesPerSecond)
                    .arg((start + length) * framesPerSecond);

@@ -36,16 +36,6 @@ void placeOption(QStringList &args, const QString &option, const QString &value,
     }
 }
 
-// A stored whole number for the helper's trim end; 0 when it is none or beyond
-// any file's length, so that the sum of two never wraps round.
-qint64 storedSeconds(const QString &text)
-{
-    constexpr qint64 largest = 1000000000000;
-    bool ok = false;
-    const qint64 v = text.toLongLong(&ok, 10);
-    return ok && v >= -largest && v <= largest ? v : 0;
-}
-
 bool isWholeNumber(const QString &text)
 {
     bool ok = false;
@@ -97,8 +87,9 @@ QStringList helperArguments(const QStringList &args, const QStringList &editList
     QString trimEnd = QStringLiteral("-1");
     if (args.contains(QStringLiteral("-ss"))) {
         trimStart = valueAfter(args, QStringLiteral("-ss"), zero);
-        const qint64 start = storedSeconds(trimStart);
-        const qint64 length = storedSeconds(valueAfter(args, QStringLiteral("-t"), zero));
+        // Bounded, so that the sum of the two never wraps round.
+        const qint64 start = argumentedits::optionNumber(args, QStringLiteral("-ss"));
+        const qint64 length = argumentedits::optionNumber(args, QStringLiteral("-t"));
         trimEnd = QString::number(start + length);
     }
     QStringList out{QStringLiteral("-fileNa"),

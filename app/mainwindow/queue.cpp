@@ -464,7 +464,8 @@ void MainWindow::addFiles(const QStringList &paths, AddSource source)
 }
 
 // The controls that adding holds look held too, also once its progress window is
-// hidden: the idle refresh and each added file would enable them again.
+// hidden: the idle refresh holds them again at each of its ticks, and the adding's
+// end gives them back.
 void MainWindow::showListHeldForAdding()
 {
     QWidget *const held[] = {ui->AddFile,         ui->ConvertePushButton, ui->DelFile,
@@ -501,7 +502,6 @@ void MainWindow::takeAddingFile(const QString &path)
 {
     ++adding.cursor;
     if (hasVideo || hasAudio) {
-        ui->ConvertePushButton->setEnabled(true);
         QTreeWidget *list = ui->treeWidget;
         const int firstNumber =
             adding.source == AddSource::Drop ? list->topLevelItemCount() : adding.firstRow;
@@ -522,7 +522,6 @@ void MainWindow::takeAddingFile(const QString &path)
         --adding.count;
         rejectedFiles << probe.sourceFolder + probe.fileName;
     }
-    showListHeldForAdding();
 }
 
 void MainWindow::finishAdding(int addedCount)
