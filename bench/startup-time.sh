@@ -2,7 +2,7 @@
 # Start to shown main window, timed by the window's first map on the X display (not by
 # polling), in paired runs against a bare Qt window of the same size built here with the
 # same compiler and Qt. Prints min / median / max of each, of each pair's difference, and of
-# Zavizov's time without the start-up check's deliberate pacing (15 waits of 20 ms).
+# Zavizov's time without the start-up check's deliberate pacing (one wait of 20 ms per checked item, and one more).
 # Usage: bash bench/startup-time.sh [runs]   (run scripts/build.sh first; uses its own Xvfb)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -38,7 +38,7 @@ restore() {
 trap restore EXIT
 cd "$program_dir"
 
-pacing_ms=$(( (14 + 1) * 20 ))
+pacing_ms=$(( (15 + 1) * 20 ))
 shown() { HOME="$home" "$tools/mapwait" 860 600 20 "$@" 2>/dev/null; }
 run_a() { shown ./Zavizov; }
 run_b() { shown "$tools/barewindow"; }

@@ -76,7 +76,8 @@ SourceParts splitSourcePath(const QString &path, const QString &previousFolder)
 QString outputFolderFromBox(const QString &boxText)
 {
     // A relative or empty box is read against the home folder, never the working
-    // directory: that is the program folder, whose "tmp" is emptied at close.
+    // directory: that is the program folder, whose "tmp" loses the program's own
+    // scripts and watermark pictures at close.
     const QString folder =
         QDir::isRelativePath(boxText) ? QDir::cleanPath(QDir::home().absoluteFilePath(boxText))
                                       : boxText;

@@ -31,6 +31,7 @@ ProbeFacts parseProbeDescription(const QString &text);
 
 // Replaces every fact field of the record by the parsed facts: fields that the
 // description does not give become empty, so nothing of an earlier file remains.
-// The estimate and target fields are emptied as well; the file's name, folders,
+// The estimate and target fields are emptied as well, but the target audio bit rate,
+// which every new row sets afresh; the file's name, folders,
 // extension, output name and format label stay.
 void applyProbeFacts(const ProbeFacts &facts, ProbeRecord &record);

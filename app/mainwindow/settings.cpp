@@ -1,7 +1,6 @@
 // The main window's settings, argument-list and edit methods.
 #include "app/mainwindow.h"
 
-#include "player/engine/player_state.h"
 #include "profiles/catalogue.h"
 #include "profiles/profile_combos.h"
 #include "rows/jobrow.h"
