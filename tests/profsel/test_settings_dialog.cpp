@@ -111,11 +111,27 @@ class ProfileSelectionTest final : public QObject
         return args.contains(option) ? args.value(args.indexOf(option) + 1) : QString("(absent)");
     }
 
+    // Rejects a dialog that an action meant to end but that stayed open (a value was
+    // refused), so the test fails at once instead of waiting on the dialog; says why.
+    QString endDialogLeftOpen()
+    {
+        if (!dialog().isVisible())
+            return {};
+        const QString says = dialog().findChild<QLabel *>("valueMessage")->text();
+        dialog().reject();
+        return "the settings dialog stayed open, saying \"" + says + "\"";
+    }
+
     // Presses the settings button; `act` runs while the dialog is open and ends it.
     void runSettings(const std::function<void()> &act)
     {
-        QTimer::singleShot(0, this, act);
+        QString leftOpen;
+        QTimer::singleShot(0, this, [&] {
+            act();
+            leftOpen = endDialogLeftOpen();
+        });
         f.window->on_SettingButton_clicked();
+        QVERIFY2(leftOpen.isEmpty(), qPrintable(leftOpen));
     }
     void pressOk() { dialog().findChild<QPushButton *>("pushButtonOk")->click(); }
 
@@ -248,6 +264,7 @@ private slots:
         QTreeWidgetItem *row = videoRow();
         const QStringList before = indexesOf(row);
         dialog().loadFromItem(row);
+        QString leftOpen;
         QTimer::singleShot(0, this, [&] {
             pick("ProfileDetails", 2);
             pick("VSize", 0);
@@ -259,8 +276,11 @@ private slots:
                 dialog().findChild<QToolButton *>("closeButton")->click();
             else
                 QTest::keyClick(&dialog(), Qt::Key_Escape);
+            leftOpen = endDialogLeftOpen();
         });
-        QCOMPARE(dialog().exec(), result);
+        const int ended = dialog().exec();
+        QVERIFY2(leftOpen.isEmpty(), qPrintable(leftOpen));
+        QCOMPARE(ended, result);
         QVERIFY(!dialog().isVisible());
         if (result == 1)
             QCOMPARE(indexesOf(row).mid(0, 4), (QStringList{"0", "2", indexesOf(row).at(2), "0"}));
