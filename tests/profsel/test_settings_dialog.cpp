@@ -10,10 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -485,6 +487,72 @@ private slots:
         QCOMPARE(items, 0);
         QCOMPARE(optionOf(row, list == "VSize" ? "-s" : "-b"), list == "VSize" ? "800x600" : "900K");
         QVERIFY(dialog().findChild<QLabel *>("valueMessage")->text().isEmpty());
+    }
+
+    // Every refusal shows whole under the video settings, at the program's own font
+    // and at larger ones.
+    void refusalsShowWhole_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::newRow("program's font") << QFont("DejaVu Sans Condensed", 8);
+        QTest::newRow("default font") << QApplication::font();
+        QTest::newRow("large font") << QFont("DejaVu Sans", 14);
+    }
+    void refusalsShowWhole()
+    {
+        QFETCH(QFont, font);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        QApplication::setFont(font);
+        dialog().loadFromItem(videoRow());
+        auto *message = dialog().findChild<QLabel *>("valueMessage");
+        const QRect room = message->contentsRect();
+        const std::pair<const char *, QString> typed[] = {
+            {"VSize", "huge"},  {"VSize", "4294967297x240"}, {"VSize", "16384x16384"},
+            {"VSize", ""},      {"VBitrate", "fast"},        {"VBitrate", "2147483648K"}};
+        for (const auto &[list, text] : typed) {
+            box(list)->setEditText(text);
+            pressOk();
+            const QString says = message->text();
+            QVERIFY2(!says.isEmpty(), list);
+            const QRect needed = message->fontMetrics().boundingRect(room, Qt::TextWordWrap, says);
+            QVERIFY2(message->heightForWidth(message->width()) <= message->height()
+                         && needed.width() <= room.width(),
+                     qPrintable(says));
+            box(list)->setEditText(list == QByteArray("VSize") ? "640x480" : "900K");
+        }
+    }
+
+    // A refusal goes once the refused list's text changes, not with the other list's.
+    void refusalClearsWhenItsListChanges_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("otherText"); // a text the other list takes
+        QTest::newRow("size") << "VSize" << "VBitrate" << "900K";
+        QTest::newRow("bit rate") << "VBitrate" << "VSize" << "800x600";
+    }
+    void refusalClearsWhenItsListChanges()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QString, other);
+        QFETCH(QString, otherText);
+        dialog().loadFromItem(videoRow());
+        QComboBox *list = box(refused.toLatin1());
+        auto *message = dialog().findChild<QLabel *>("valueMessage");
+        const auto refuse = [&] {
+            list->setEditText("x");
+            pressOk();
+            QVERIFY(!message->text().isEmpty());
+        };
+        refuse();
+        box(other.toLatin1())->setEditText(otherText);
+        QVERIFY(!message->text().isEmpty());
+        list->setEditText("1x"); // still no value, but changed
+        QVERIFY2(message->text().isEmpty(), qPrintable(message->text()));
+        refuse();
+        pick(refused.toLatin1(), 0);
+        QVERIFY2(message->text().isEmpty(), qPrintable(message->text()));
     }
 };
 
