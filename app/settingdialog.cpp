@@ -8,6 +8,8 @@
 #include "settings/settingdialog_rules.h"
 #include "ui_settingdialog.h"
 
+#include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidgetItem>
 #include <QValidator>
@@ -42,6 +44,30 @@ private:
     QComboBox *list;
     TypedValue rule;
 };
+
+// The smallest text size a refusal is shrunk to.
+constexpr int smallestMessagePixels = 8;
+
+bool showsWholeText(const QLabel &label)
+{
+    const QRect room = label.contentsRect();
+    const QRect needed = label.fontMetrics().boundingRect(room, Qt::TextWordWrap | label.alignment(),
+                                                          label.text());
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+// The label's own font, made smaller a pixel at a time while its text needs more
+// room than the label has.
+void fitTextInto(QLabel &label)
+{
+    label.setFont(QFont()); // back to the font it has by itself
+    QFont font = label.font();
+    for (int pixels = QFontInfo(font).pixelSize();
+         !showsWholeText(label) && pixels > smallestMessagePixels;) {
+        font.setPixelSize(--pixels);
+        label.setFont(font);
+    }
+}
 } // namespace
 
 using settingdialogrules::storedIndex;
@@ -57,6 +83,11 @@ settingDialog::settingDialog(QWidget *parent)
     ui->buttonBoxOKCANCEL->hide();
     ui->VSize->setValidator(new TypedValueValidator(ui->VSize, TypedValue::FrameSize));
     ui->VBitrate->setValidator(new TypedValueValidator(ui->VBitrate, TypedValue::VideoBitrate));
+    for (QComboBox *list : {ui->VSize, ui->VBitrate})
+        connect(list, &QComboBox::currentTextChanged, this, [this, list] {
+            if (list == refusedList)
+                clearRefusal();
+        });
     finishSkinnedForm();
     fillDeviceList();
 }
@@ -69,7 +100,7 @@ settingDialog::~settingDialog()
 void settingDialog::loadFromItem(QTreeWidgetItem *item)
 {
     boundItem = item;
-    ui->valueMessage->clear();
+    clearRefusal();
     indexesBeforeBinding = item ? item->data(NameColumn, ComboIndexesRole) : QVariant();
     if (!item)
         return;
@@ -137,14 +168,28 @@ void settingDialog::accept()
         const QString refusal =
             settingdialogrules::refusalOf(profiles::itemTexts(list), list->currentText(), rule);
         if (!refusal.isEmpty()) {
-            ui->valueMessage->setText(refusal);
+            showRefusal(list, refusal);
             list->setFocus(Qt::OtherFocusReason);
             list->lineEdit()->selectAll();
             return;
         }
     }
-    ui->valueMessage->clear();
+    clearRefusal();
     SkinnedDialog::accept();
+}
+
+void settingDialog::showRefusal(QComboBox *list, const QString &refusal)
+{
+    refusedList = list;
+    ui->valueMessage->setText(refusal);
+    // Two lines fit at the program's font; a larger font is made to fit as well.
+    fitTextInto(*ui->valueMessage);
+}
+
+void settingDialog::clearRefusal()
+{
+    refusedList = nullptr;
+    ui->valueMessage->clear();
 }
 
 void settingDialog::done(int result)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+class QComboBox;
 class QTreeWidgetItem;
 namespace Ui {
 class settingDialog;
@@ -60,6 +61,10 @@ private:
     void loadProfile(QString fileName);
     // Writes one element of the bound row's list indices.
     void writeIndex(int element, int index);
+    // Shows why the list's text cannot be used, under the video settings, until the
+    // list's text changes or the dialog is bound again.
+    void showRefusal(QComboBox *list, const QString &refusal);
+    void clearRefusal();
 
     QTreeWidgetItem *boundItem = nullptr;
     QString profileXmlFile;
@@ -67,4 +72,5 @@ private:
     int audioEntryIndex = 0;
     Ui::settingDialog *ui;
     QVariant indexesBeforeBinding; // the bound row's indices as they were before binding
+    QComboBox *refusedList = nullptr; // the list whose text the shown refusal is about
 };

@@ -44,26 +44,28 @@ UniqueOutputNames::UniqueOutputNames(const QStringList &rowOutputPaths,
                                      const QStringList &rowSourcePaths, ExistsTest existsTest)
     : exists(std::move(existsTest))
 {
-    taken.reserve(rowOutputPaths.size() + rowSourcePaths.size());
+    outputs.reserve(rowOutputPaths.size());
     for (const QString &path : rowOutputPaths)
-        taken.insert(normalPath(path));
+        ++outputs[normalPath(path)];
+    sources.reserve(rowSourcePaths.size());
     for (const QString &path : rowSourcePaths)
-        taken.insert(normalPath(path));
+        sources.insert(normalPath(path));
 }
 
 bool UniqueOutputNames::isTaken(const QString &path) const
 {
-    return taken.contains(normalPath(path)) || (exists && exists(path));
+    const QString normal = normalPath(path);
+    return outputs.contains(normal) || sources.contains(normal) || (exists && exists(path));
 }
 
 QString UniqueOutputNames::claim(const QString &wantedName, const QString &outputFolder,
                                  const QString &sourcePath, int firstNumber)
 {
-    taken.insert(normalPath(sourcePath));
+    sources.insert(normalPath(sourcePath));
     QString name = wantedName;
     if (isTaken(outputFolder + name)) {
         // Every number before the one a claim of this name last took was taken
-        // then, and what is taken stays taken.
+        // then, and what is taken stays taken until a release, which forgets these.
         const QString key = outputFolder + QLatin1Char('/') + wantedName + QLatin1Char('/')
                             + QString::number(firstNumber);
         int number = qMax(firstNumber, nextNumber.value(key, firstNumber));
@@ -72,8 +74,19 @@ QString UniqueOutputNames::claim(const QString &wantedName, const QString &outpu
             ++number;
         nextNumber.insert(key, number + 1);
     }
-    taken.insert(normalPath(outputFolder + name));
+    ++outputs[normalPath(outputFolder + name)];
     return name;
+}
+
+void UniqueOutputNames::release(const QString &outputPath)
+{
+    const auto held = outputs.find(normalPath(outputPath));
+    if (held == outputs.end())
+        return;
+    if (--held.value() == 0)
+        outputs.erase(held);
+    // A number counted past may be free again.
+    nextNumber.clear();
 }
 
 } // namespace outputnames

@@ -52,10 +52,16 @@ public:
     QString claim(const QString &wantedName, const QString &outputFolder, const QString &sourcePath,
                   int firstNumber);
 
+    // A row gives up its output path (it is about to claim a name anew): the path
+    // no longer counts as taken by that row. Another row's output there, a listed
+    // source or something on disk still holds it.
+    void release(const QString &outputPath);
+
 private:
     bool isTaken(const QString &path) const;
 
-    QSet<QString> taken;
+    QHash<QString, int> outputs; // output paths and how many rows hold each
+    QSet<QString> sources;
     ExistsTest exists;
     QHash<QString, int> nextNumber; // per folder, wanted name and first number
 };

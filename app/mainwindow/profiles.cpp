@@ -135,10 +135,13 @@ void MainWindow::retargetRowToFormat(QTreeWidgetItem *row)
     QString name = names.claim(wanted, probe.outputFolder, argumentSourcePath(args),
                                list->topLevelItemCount());
     // Files still being added claim their names from the adding operation's own
-    // record: it learns this name too, so none of them takes it again.
-    if (adding.active && adding.names)
+    // record: it learns this name too, so none of them takes it again. The row's
+    // former output is its own, not a name taken from it.
+    if (adding.active && adding.names) {
+        adding.names->release(oldOutput);
         name = adding.names->claim(name, probe.outputFolder, argumentSourcePath(args),
                                    list->topLevelItemCount());
+    }
 
     if (!args.isEmpty()) {
         args.last() = oldOutput.left(oldOutput.lastIndexOf(QLatin1Char('/')) + 1) + name;

@@ -159,6 +159,7 @@ private slots:
         QFile::copy(clip("clip.avi"), clip("held1.avi"));
         QFile::copy(clip("clip.avi"), clip("held2.avi"));
         QFile::copy(clip("clip.avi"), clip("held1.mkv"));
+        QFile::copy(clip("clip.avi"), clip("clip.mkv"));
         QFile::copy(clip("clip.avi"), clip("d.avi"));
         QFile::copy(clip("clip.avi"), clip("d.mp4"));
         QFile notes(clip("notes.txt"));
@@ -307,6 +308,34 @@ private slots:
         prober.release(files.last());
         QVERIFY(added.wait(30000));
         verifyRowsRunTheirOwnFiles(QStringList{clip("clip.avi")} + files);
+    }
+
+    // Choosing a row's own format again while files are added keeps the row's output
+    // name; a file still to come that wants the same name gets a name of its own.
+    void sameFormatWhileAddingKeepsTheRowsName()
+    {
+        addByDialog({clip("clip.avi")});
+        QCOMPARE(row(0)->text(OutputFileColumn), QStringLiteral("clip.mp4"));
+        QTemporaryDir gated;
+        const GatedProber prober(gated.path(), QStringLiteral(ZV_PROGRAM_DIR "/zumo-08"));
+        const QStringList files{clip("held1.avi"), clip("clip.mkv")};
+        startAddingAndHideProgress(prober, files, 1);
+        list()->setCurrentItem(row(0));
+        auto *formats = widget<QComboBox>("ProfileDetails");
+        QCOMPARE(formats->currentIndex(), 2); // the row's MP4
+        for (int again = 0; again < 2; ++again) {
+            window->on_ProfileDetails_activated(formats->currentIndex());
+            QCOMPARE(row(0)->text(OutputFileColumn), QStringLiteral("clip.mp4"));
+            QCOMPARE(ConversionJob::from(row(0))->encoderArgs().last(), output + "/clip.mp4");
+        }
+
+        QSignalSpy added(window.get(), &MainWindow::filesAdded);
+        prober.release(files.last());
+        QVERIFY(added.wait(30000));
+        verifyRowsRunTheirOwnFiles(QStringList{clip("clip.avi")} + files);
+        QCOMPARE(row(2)->text(NameColumn), QStringLiteral("clip.mkv"));
+        QVERIFY2(row(2)->text(OutputFileColumn) != QLatin1String("clip.mp4"),
+                 qPrintable(row(2)->text(OutputFileColumn)));
     }
 
     // A row given another format while files are added takes a name that the files

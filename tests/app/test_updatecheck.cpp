@@ -67,6 +67,9 @@ private slots:
         QTest::newRow("daily from 366, day 1") << 0 << QDate(2025, 1, 1) << 366 << false;
         QTest::newRow("daily from 366, day 2") << 0 << QDate(2025, 1, 2) << 366 << true;
         QTest::newRow("daily from 360, day 1") << 0 << QDate(2026, 1, 1) << 360 << false;
+        // The last day of a leap year is day 366.
+        QTest::newRow("daily from 366, leap Dec 31") << 0 << QDate(2024, 12, 31) << 366 << false;
+        QTest::newRow("daily from 365, leap Dec 31") << 0 << QDate(2024, 12, 31) << 365 << true;
     }
     void dueRule()
     {
@@ -88,26 +91,30 @@ private slots:
         QTest::addColumn<bool>("due");
         QTest::addColumn<QVariant>("cycleAfter");
         QTest::addColumn<QVariant>("dayAfter");
-        // Decided on 2025-04-10, day 100.
+        QTest::addColumn<QDate>("today");
+        const QDate day100(2025, 4, 10);
         QTest::newRow("fresh file") << QVariant() << QVariant() << QVariant() << false
-                                    << QVariant(0) << QVariant(100);
+                                    << QVariant(0) << QVariant(100) << day100;
         QTest::newRow("switched off") << QVariant(false) << QVariant() << QVariant() << false
-                                      << QVariant() << QVariant();
+                                      << QVariant() << QVariant() << day100;
         QTest::newRow("weekly, not due") << QVariant() << QVariant(1) << QVariant(94) << false
-                                         << QVariant(1) << QVariant(94);
+                                         << QVariant(1) << QVariant(94) << day100;
         QTest::newRow("weekly, due") << QVariant(true) << QVariant(1) << QVariant(93) << true
-                                     << QVariant(1) << QVariant(100);
+                                     << QVariant(1) << QVariant(100) << day100;
         QTest::newRow("cycle 5 like absent") << QVariant() << QVariant(5) << QVariant(99) << true
-                                             << QVariant(0) << QVariant(100);
+                                             << QVariant(0) << QVariant(100) << day100;
         QTest::newRow("cycle -1 like absent") << QVariant() << QVariant(-1) << QVariant(99)
-                                              << true << QVariant(0) << QVariant(100);
+                                              << true << QVariant(0) << QVariant(100) << day100;
         QTest::newRow("cycle text like absent") << QVariant() << QVariant("weekly")
                                                 << QVariant(100) << false << QVariant(0)
-                                                << QVariant(100);
+                                                << QVariant(100) << day100;
         QTest::newRow("daily from day 366") << QVariant() << QVariant(0) << QVariant(366) << true
-                                            << QVariant(0) << QVariant(100);
+                                            << QVariant(0) << QVariant(100) << day100;
+        QTest::newRow("daily from day 366, decided on a leap year's day 366")
+            << QVariant() << QVariant(0) << QVariant(366) << false << QVariant(0) << QVariant(366)
+            << QDate(2024, 12, 31);
         QTest::newRow("day 0 like absent") << QVariant() << QVariant(0) << QVariant(0) << false
-                                           << QVariant(0) << QVariant(100);
+                                           << QVariant(0) << QVariant(100) << day100;
     }
     void decisionOnFile()
     {
@@ -117,11 +124,12 @@ private slots:
         QFETCH(bool, due);
         QFETCH(QVariant, cycleAfter);
         QFETCH(QVariant, dayAfter);
+        QFETCH(QDate, today);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("nowfolder.ini"));
         writeSettings(path, {on, cycle, day});
         const updatecheck::Decision decision =
-            updatecheck::decideOnFile(path, QDate(2025, 4, 10));
+            updatecheck::decideOnFile(path, today);
         QCOMPARE(decision.due, due);
         QCOMPARE(decision.enabled, on.isValid() ? on.toBool() : true);
         const Stored after = readSettings(path);

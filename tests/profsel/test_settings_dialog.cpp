@@ -10,10 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -111,11 +113,27 @@ class ProfileSelectionTest final : public QObject
         return args.contains(option) ? args.value(args.indexOf(option) + 1) : QString("(absent)");
     }
 
+    // Rejects a dialog that an action meant to end but that stayed open (a value was
+    // refused), so the test fails at once instead of waiting on the dialog; says why.
+    QString endDialogLeftOpen()
+    {
+        if (!dialog().isVisible())
+            return {};
+        const QString says = dialog().findChild<QLabel *>("valueMessage")->text();
+        dialog().reject();
+        return "the settings dialog stayed open, saying \"" + says + "\"";
+    }
+
     // Presses the settings button; `act` runs while the dialog is open and ends it.
     void runSettings(const std::function<void()> &act)
     {
-        QTimer::singleShot(0, this, act);
+        QString leftOpen;
+        QTimer::singleShot(0, this, [&] {
+            act();
+            leftOpen = endDialogLeftOpen();
+        });
         f.window->on_SettingButton_clicked();
+        QVERIFY2(leftOpen.isEmpty(), qPrintable(leftOpen));
     }
     void pressOk() { dialog().findChild<QPushButton *>("pushButtonOk")->click(); }
 
@@ -248,6 +266,7 @@ private slots:
         QTreeWidgetItem *row = videoRow();
         const QStringList before = indexesOf(row);
         dialog().loadFromItem(row);
+        QString leftOpen;
         QTimer::singleShot(0, this, [&] {
             pick("ProfileDetails", 2);
             pick("VSize", 0);
@@ -259,8 +278,11 @@ private slots:
                 dialog().findChild<QToolButton *>("closeButton")->click();
             else
                 QTest::keyClick(&dialog(), Qt::Key_Escape);
+            leftOpen = endDialogLeftOpen();
         });
-        QCOMPARE(dialog().exec(), result);
+        const int ended = dialog().exec();
+        QVERIFY2(leftOpen.isEmpty(), qPrintable(leftOpen));
+        QCOMPARE(ended, result);
         QVERIFY(!dialog().isVisible());
         if (result == 1)
             QCOMPARE(indexesOf(row).mid(0, 4), (QStringList{"0", "2", indexesOf(row).at(2), "0"}));
@@ -465,6 +487,72 @@ private slots:
         QCOMPARE(items, 0);
         QCOMPARE(optionOf(row, list == "VSize" ? "-s" : "-b"), list == "VSize" ? "800x600" : "900K");
         QVERIFY(dialog().findChild<QLabel *>("valueMessage")->text().isEmpty());
+    }
+
+    // Every refusal shows whole under the video settings, at the program's own font
+    // and at larger ones.
+    void refusalsShowWhole_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::newRow("program's font") << QFont("DejaVu Sans Condensed", 8);
+        QTest::newRow("default font") << QApplication::font();
+        QTest::newRow("large font") << QFont("DejaVu Sans", 14);
+    }
+    void refusalsShowWhole()
+    {
+        QFETCH(QFont, font);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        QApplication::setFont(font);
+        dialog().loadFromItem(videoRow());
+        auto *message = dialog().findChild<QLabel *>("valueMessage");
+        const QRect room = message->contentsRect();
+        const std::pair<const char *, QString> typed[] = {
+            {"VSize", "huge"},  {"VSize", "4294967297x240"}, {"VSize", "16384x16384"},
+            {"VSize", ""},      {"VBitrate", "fast"},        {"VBitrate", "2147483648K"}};
+        for (const auto &[list, text] : typed) {
+            box(list)->setEditText(text);
+            pressOk();
+            const QString says = message->text();
+            QVERIFY2(!says.isEmpty(), list);
+            const QRect needed = message->fontMetrics().boundingRect(room, Qt::TextWordWrap, says);
+            QVERIFY2(message->heightForWidth(message->width()) <= message->height()
+                         && needed.width() <= room.width(),
+                     qPrintable(says));
+            box(list)->setEditText(list == QByteArray("VSize") ? "640x480" : "900K");
+        }
+    }
+
+    // A refusal goes once the refused list's text changes, not with the other list's.
+    void refusalClearsWhenItsListChanges_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("otherText"); // a text the other list takes
+        QTest::newRow("size") << "VSize" << "VBitrate" << "900K";
+        QTest::newRow("bit rate") << "VBitrate" << "VSize" << "800x600";
+    }
+    void refusalClearsWhenItsListChanges()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QString, other);
+        QFETCH(QString, otherText);
+        dialog().loadFromItem(videoRow());
+        QComboBox *list = box(refused.toLatin1());
+        auto *message = dialog().findChild<QLabel *>("valueMessage");
+        const auto refuse = [&] {
+            list->setEditText("x");
+            pressOk();
+            QVERIFY(!message->text().isEmpty());
+        };
+        refuse();
+        box(other.toLatin1())->setEditText(otherText);
+        QVERIFY(!message->text().isEmpty());
+        list->setEditText("1x"); // still no value, but changed
+        QVERIFY2(message->text().isEmpty(), qPrintable(message->text()));
+        refuse();
+        pick(refused.toLatin1(), 0);
+        QVERIFY2(message->text().isEmpty(), qPrintable(message->text()));
     }
 };
 

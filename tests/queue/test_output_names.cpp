@@ -18,6 +18,7 @@ private slots:
     void claim();
     void claimsInOneOperation();
     void claimsOfOneNameStayLinear();
+    void releasedOutputIsFreeAgain();
     void existsOnDiskSeesEveryKind();
 };
 
@@ -143,6 +144,28 @@ void TestOutputNames::claimsOfOneNameStayLinear()
     QCOMPARE(claimed.at(999), QStringLiteral("clip1003.mp4"));
     QCOMPARE(QSet<QString>(claimed.begin(), claimed.end()).size(), 1000);
     QVERIFY2(tests < 3000, qPrintable(QString::number(tests)));
+}
+
+void TestOutputNames::releasedOutputIsFreeAgain()
+{
+    // Two rows write b.mp4 (a list made before names were unique); s.mp4 is a source.
+    const QStringList onDisk{"/out/d.mp4"};
+    UniqueOutputNames names({"/out/a.mp4", "/out/b.mp4", "/out/b.mp4", "/out/d.mp4"},
+                            {"/out/s.mp4"}, [&](const QString &path) { return onDisk.contains(path); });
+    const auto again = [&](const QString &output, const QString &wanted) {
+        names.release(output);
+        return names.claim(wanted, "/out/", "/m/x.avi", 1);
+    };
+    QCOMPARE(again("/out/a.mp4", "a.mp4"), QStringLiteral("a.mp4"));  // its own name back
+    QCOMPARE(again("/out//a.mp4", "a.mp4"), QStringLiteral("a.mp4")); // paths compared cleaned
+    QCOMPARE(again("/out/b.mp4", "b.mp4"), QStringLiteral("b1.mp4")); // the other row keeps b.mp4
+    QCOMPARE(again("/out/s.mp4", "s.mp4"), QStringLiteral("s1.mp4")); // a source is no output
+    QCOMPARE(again("/out/d.mp4", "d.mp4"), QStringLiteral("d1.mp4")); // on disk stays taken
+    QCOMPARE(again("/out/nothing.mp4", "a.mp4"), QStringLiteral("a1.mp4")); // a.mp4 is held again
+
+    // A numbered name given up is handed out again, not counted past.
+    QCOMPARE(names.claim("b.mp4", "/out/", "/m/y.avi", 1), QStringLiteral("b2.mp4"));
+    QCOMPARE(again("/out/b1.mp4", "b.mp4"), QStringLiteral("b1.mp4"));
 }
 
 void TestOutputNames::existsOnDiskSeesEveryKind()

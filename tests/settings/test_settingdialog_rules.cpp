@@ -65,7 +65,8 @@ private slots:
         QTest::newRow("size largest picture") << "16384x16128" << size << "16384x16128";
         QTest::newRow("size one pixel more") << "16384x16129" << size << "";
         QTest::newRow("size side too long") << "16385x240" << size << "";
-        QTest::newRow("size side too short") << "1x240" << size << "";
+        QTest::newRow("size width too short") << "1x240" << size << "";
+        QTest::newRow("size height too short") << "240x1" << size << "";
         QTest::newRow("size zero") << "0x240" << size << "";
         QTest::newRow("size past 32 bits") << "4294967297x240" << size << "";
         QTest::newRow("size many digits") << "000000000000640x480" << size << "";
