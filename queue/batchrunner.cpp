@@ -177,10 +177,11 @@ void BatchRunner::startRow(int row)
         endRow(row, batch::RowOutcome::Error, verdict.reason);
         return;
     }
-    // A file that has appeared under the output name since the row was added is
-    // left alone: the row writes the next free name instead.
+    // Anything that has appeared under the output name since the row was added (a
+    // link to a missing file too) is left alone: the row writes the next free name
+    // instead.
     const QString output = argumentOutputPath(args);
-    if (!output.isEmpty() && QFileInfo::exists(output)) {
+    if (!output.isEmpty() && outputnames::existsOnDisk(output)) {
         const QString free = freeOutputPath(row, output);
         emit logText(tr("%1: %2 exists already; the output is written to %3.")
                          .arg(rows.name(row), QDir::toNativeSeparators(output),

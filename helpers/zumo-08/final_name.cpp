@@ -96,6 +96,12 @@ Replaced replaceStartFile(const std::string &part, const std::string &output, co
 StartFile::StartFile(const std::string &path)
 {
     m_fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    // A link is never the file that "-y" may replace.
+    struct stat st;
+    if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || S_ISLNK(st.st_mode))) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
 }
 
 StartFile::~StartFile()

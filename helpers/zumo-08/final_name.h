@@ -13,9 +13,9 @@
 
 namespace zumo {
 
-// What was at the output's name when the run began. It is held open while the run
-// lasts, so its device and inode cannot pass to a file saved there later (a file
-// removed and saved anew often gets the inode number back).
+// What was at the output's name when the run began, unless that is a link. It is held
+// open while the run lasts, so its device and inode cannot pass to a file saved there
+// later (a file removed and saved anew often gets the inode number back).
 class StartFile
 {
 public:

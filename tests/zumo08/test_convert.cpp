@@ -446,6 +446,32 @@ private slots:
         QCOMPARE(partFiles(), QStringList());
     }
 
+    // A link to a missing file at the output name is neither replaced nor written
+    // through, with "-y" or without: the run fails before it converts anything.
+    void linkToMissingFileAtOutput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("without -y") << QStringList{"-i", "src.mp4", "-vn", "-acodec", "mp2"}
+                                    << "Error while decoding stream (File 'dangling.mp2' already exists)\n";
+        QTest::newRow("with -y") << QStringList{"-i", "src.mp4", "-y", "-vn", "-acodec", "mp2"}
+                                 << "Error while decoding stream (File 'dangling.mp2' is a link to a missing file)\n";
+    }
+    void linkToMissingFileAtOutput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, text);
+        QFile::remove("dangling.mp2");
+        QVERIFY(QFile::link("missing.mp2", "dangling.mp2"));
+        const RunResult r = runHelper(args + QStringList{"dangling.mp2"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(r.err), text);
+        QCOMPARE(QFileInfo("dangling.mp2").symLinkTarget(), QDir::current().absoluteFilePath("missing.mp2"));
+        QVERIFY(!QFileInfo::exists("missing.mp2"));
+        QCOMPARE(partFiles(), QStringList());
+        QVERIFY(QDir().entryList({"dangling*"}, QDir::Files | QDir::System) == QStringList{"dangling.mp2"});
+    }
+
     // A file saved at the output name while the conversion runs is the user's: the helper
     // never replaces it, with "-y" or without, and ends under the next free numbered name,
     // which it names on standard error. With "-y" only the file that was there when the
