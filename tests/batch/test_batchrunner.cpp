@@ -612,6 +612,12 @@ private slots:
                                 << "clip4.avi";
         QTest::newRow("a link to a missing file")
             << "clip.avi" << QStringList{"clip3.avi"} << QStringList{"clip.avi"} << "clip4.avi";
+        // The folder takes names of up to 255 bytes: the stem gives way to the number.
+        const QString longest = QString(251, 'x') + ".avi";
+        QTest::newRow("a name of 255 bytes") << longest << QStringList{longest} << QStringList()
+                                            << QString(250, 'x') + "2.avi";
+        QTest::newRow("a name longer than the folder takes")
+            << QString(252, 'x') + ".avi" << QStringList() << QStringList() << longest;
     }
     void existingOutputGetsTheNextFreeName()
     {
@@ -642,6 +648,20 @@ private slots:
             QCOMPARE(QFileInfo(out + '/' + link).symLinkTarget(), out + "/missing.avi");
         QVERIFY(!QFileInfo::exists(out + "/missing.avi"));
         QCOMPARE(words.value(0), QStringLiteral("finished"));
+    }
+
+    // An output name that no shortening of its stem fits in its folder is refused at
+    // once, before any encoding.
+    void outputNameThatCannotFitIsRefused()
+    {
+        addRow("a.mkv", "00:00:03", {"-i", clips + "/a.mkv", "-y", out + "/x." + QString(254, 'm')});
+        addRow("b.mkv");
+        runner->start();
+        QTRY_VERIFY_WITH_TIMEOUT(over(), 10000);
+        QCOMPARE(words.value(0), QStringLiteral("error"));
+        QVERIFY2(log.contains("longer than its folder takes"), qPrintable(log));
+        QCOMPARE(runs().size(), 1);
+        QCOMPARE(words.value(1), QStringLiteral("finished"));
     }
 
     // The encoder kept a file saved at the output name during the run and wrote the
