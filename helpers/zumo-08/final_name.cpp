@@ -1,5 +1,8 @@
 #include "helpers/zumo-08/final_name.h"
 
+#include "helpers/zumo-08/name_limit.h"
+#include "helpers/zumo-08/part_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,11 +36,12 @@ std::string reason(const std::string &path, int error)
     return path + ": " + std::strerror(error);
 }
 
-// Moves `from` to the first free numbered name of `output`.
+// Moves `from` to the first free numbered name of `output` that its folder takes.
 bool toFreeName(const std::string &from, const std::string &output, std::string &path, std::string &error)
 {
+    const size_t nameMax = fileNameMax(folderOf(output));
     for (int n = 1; n <= maxNumber; ++n) {
-        path = numberedPath(output, n);
+        path = numberedPath(output, n, nameMax);
         const int e = moveNoReplace(from, path);
         if (e == 0)
             return true;
@@ -117,15 +121,21 @@ bool StartFile::isAt(const std::string &path) const
         && held.st_dev == there.st_dev && held.st_ino == there.st_ino;
 }
 
-std::string numberedPath(const std::string &path, int number)
+std::string numberedPath(const std::string &path, int number, size_t nameMax)
 {
     const size_t slash = path.find_last_of('/');
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = path.find_last_of('.');
-    const std::string digits = std::to_string(number);
+    size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || dot < nameStart)
-        return path + digits;
-    return path.substr(0, dot) + digits + path.substr(dot);
+        dot = path.size();
+    std::string stem = path.substr(nameStart, dot - nameStart);
+    const std::string tail = std::to_string(number) + path.substr(dot);
+    if (stem.size() + tail.size() > nameMax && tail.size() < nameMax) {
+        const std::string shorter = utf8Prefix(stem, nameMax - tail.size());
+        if (!shorter.empty())
+            stem = shorter;
+    }
+    return path.substr(0, nameStart) + stem + tail;
 }
 
 Placement placeOutput(const std::string &part, const std::string &output, bool overwrite,

@@ -7,8 +7,9 @@
 // and inode) and nothing else. Any other file there stays as it is, and the output
 // takes the next free numbered name: the number goes just before the last "." of the
 // file name (clip.mp4 -> clip1.mp4, clip2.mp4, ...), as the program numbers output
-// names. Each step is a rename that cannot replace, or an exchange that is checked and
-// undone, so a file that appears at any moment is never lost.
+// names, the name shortened before the number when it would be longer than the file
+// system takes. Each step is a rename that cannot replace, or an exchange that is
+// checked and undone, so a file that appears at any moment is never lost.
 #include <string>
 
 namespace zumo {
@@ -33,8 +34,10 @@ private:
 };
 
 // The path with the number inserted just before the last "." of its file name, or at
-// its end when the file name has none (pure).
-std::string numberedPath(const std::string &path, int number);
+// its end when the file name has none (pure). When the file name would take more than
+// nameMax bytes, the part before the number is shortened by whole UTF-8 characters (not
+// when not even one character of it would stay).
+std::string numberedPath(const std::string &path, int number, size_t nameMax = std::string::npos);
 
 struct Placement
 {

@@ -373,6 +373,9 @@ private slots:
         QTest::newRow("song without samples") << QStringList{"-i", "cut song.wav", "-y", "-vn", "-acodec",
                                                              "libmp3lame", "cut.mp3"}
                                               << nothing;
+        QTest::newRow("output name longer than the folder takes: refused before the input is read")
+            << QStringList{"-i", "nothing.mp4", "-y"} + mp4 + QStringList{QString(252, 'n') + ".mp4"}
+            << "n.mp4: File name too long)\n";
         QTest::newRow("video encoder for sound") << QStringList{"-i", "src.mp4", "-y", "-vcodec", "mpeg4", "-acodec",
                                                                 "libx264", "x.avi"}
                                                  << "Error while decoding stream (no encoder for audio codec "
@@ -479,17 +482,22 @@ private slots:
     // in place before the source ends.
     void outputAppearsDuringRun_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("overwrite");
         QTest::addColumn<bool>("thereAtStart");   // a file there at the start, swapped for the user's during the run
         QTest::addColumn<QString>("alsoTaken");   // a numbered name taken before the run
         QTest::addColumn<QString>("finalName");
-        QTest::newRow("without -y") << false << false << "" << "clip1.mp2";
-        QTest::newRow("with -y") << true << false << "" << "clip1.mp2";
-        QTest::newRow("with -y, the first number taken") << true << false << "clip1.mp2" << "clip2.mp2";
-        QTest::newRow("with -y, the file of the start swapped") << true << true << "" << "clip1.mp2";
+        QTest::newRow("without -y") << "clip.mp2" << false << false << "" << "clip1.mp2";
+        QTest::newRow("with -y") << "clip.mp2" << true << false << "" << "clip1.mp2";
+        QTest::newRow("with -y, the first number taken") << "clip.mp2" << true << false << "clip1.mp2" << "clip2.mp2";
+        QTest::newRow("with -y, the file of the start swapped") << "clip.mp2" << true << true << "" << "clip1.mp2";
+        // The folder takes names of up to 255 bytes: the number takes the stem's last byte.
+        QTest::newRow("a name of 255 bytes") << QString(251, 'c') + ".mp2" << true << false << ""
+                                             << QString(250, 'c') + "1.mp2";
     }
     void outputAppearsDuringRun()
     {
+        QFETCH(QString, name);
         QFETCH(bool, overwrite);
         QFETCH(bool, thereAtStart);
         QFETCH(QString, alsoTaken);
@@ -498,7 +506,7 @@ private slots:
         QTemporaryDir folder(QDir::current().filePath("appears-XXXXXX"));
         QVERIFY(folder.isValid());
         const QString source = folder.filePath("source.wav");
-        const QString output = folder.filePath("clip.mp2");
+        const QString output = folder.filePath(name);
         QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
         auto write = [](const QString &path, const QByteArray &text) {
             QFile f(path);
