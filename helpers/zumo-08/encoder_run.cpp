@@ -373,7 +373,7 @@ int runEncoder(const EncoderRun &run)
     if (viaPart) {
         const Placement placed = placeOutput(run.writeTo, run.output, run.overwrite, atStart);
         if (!placed.ok) {
-            emit(failureLine(placed.error));
+            emit(placementFailureLine(run.output, placed.error, placed.errorCode));
             if (!placed.partHoldsOther)
                 discard();
             return 1;

@@ -16,19 +16,61 @@ namespace {
 
 const int maxNumber = 9999;
 
+// The file system does not offer the call (rather than refusing this move).
+bool notOffered(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Moves `from` onto a reservation of `to`: `to` is created exclusively (so it was free)
+// and replaced by the move while it is still that reservation. 0, or the error; EEXIST
+// when the name is taken.
+int moveOntoReservation(const std::string &from, const std::string &to)
+{
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    struct stat held;
+    if (::fstat(fd, &held) != 0) {
+        const int e = errno;
+        ::close(fd);
+        ::unlink(to.c_str());
+        return e;
+    }
+    auto stillReserved = [&] {
+        struct stat there;
+        return ::lstat(to.c_str(), &there) == 0 && there.st_dev == held.st_dev && there.st_ino == held.st_ino;
+    };
+    int e = 0;
+    if (!stillReserved())
+        e = EEXIST;   // someone else's file is at the name now: it stays
+    else if (placementCalls().rename(from.c_str(), to.c_str()) != 0) {
+        e = errno;
+        if (stillReserved())
+            ::unlink(to.c_str());   // the reservation goes again
+    }
+    ::close(fd);
+    return e;
+}
+
 // 0, or the error of a move that never replaces anything.
 int moveNoReplace(const std::string &from, const std::string &to)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    if (placementCalls().renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     const int e = errno;
-    if (e != EINVAL && e != ENOSYS)
+    if (!notOffered(e))
         return e;
     // A file system without the no-replace rename: a hard link never replaces either.
-    if (::link(from.c_str(), to.c_str()) != 0)
-        return errno;
-    ::unlink(from.c_str());
-    return 0;
+    if (placementCalls().link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    const int linkError = errno;
+    // Nor hard links (some FUSE mounts refuse both).
+    if (linkError == EPERM || notOffered(linkError))
+        return moveOntoReservation(from, to);
+    return linkError;
 }
 
 std::string reason(const std::string &path, int error)
@@ -37,7 +79,8 @@ std::string reason(const std::string &path, int error)
 }
 
 // Moves `from` to the first free numbered name of `output` that its folder takes.
-bool toFreeName(const std::string &from, const std::string &output, std::string &path, std::string &error)
+bool toFreeName(const std::string &from, const std::string &output, std::string &path, std::string &error,
+                int &errorCode)
 {
     const size_t nameMax = fileNameMax(folderOf(output));
     for (int n = 1; n <= maxNumber; ++n) {
@@ -47,6 +90,7 @@ bool toFreeName(const std::string &from, const std::string &output, std::string 
             return true;
         if (e != EEXIST) {
             error = reason(path, e);
+            errorCode = e;
             return false;
         }
     }
@@ -60,42 +104,53 @@ enum class Replaced { Yes, OtherFile, Failed };
 Replaced replaceStartFile(const std::string &part, const std::string &output, const StartFile &atStart,
                           Placement &p)
 {
-    if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, output.c_str(), RENAME_EXCHANGE) == 0) {
+    PlacementCalls &calls = placementCalls();
+    if (calls.renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, output.c_str(), RENAME_EXCHANGE) == 0) {
         // The temporary name now holds what was at the output.
         if (atStart.isAt(part)) {
             ::unlink(part.c_str());
             return Replaced::Yes;
         }
-        if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, output.c_str(), RENAME_EXCHANGE) == 0)
+        if (calls.renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, output.c_str(), RENAME_EXCHANGE) == 0)
             return Replaced::OtherFile;
         // The file found there cannot go back (its name changed meanwhile): it moves
         // to a free name, never away.
         const int e = errno;
         std::string kept, error;
-        if (toFreeName(part, output, kept, error)) {
+        int keptError = 0;
+        if (toFreeName(part, output, kept, error, keptError)) {
             p.keptAs = kept;
             return Replaced::Yes;
         }
-        p.error = reason(output, e) + "; the file found there is " + part;
+        p.error = std::string(std::strerror(e)) + "; the file found there is " + part;
+        p.errorCode = e;
         p.partHoldsOther = true;
         return Replaced::Failed;
     }
     const int e = errno;
-    if (e != EINVAL && e != ENOSYS) {
-        p.error = reason(output, e);
+    if (!notOffered(e)) {
+        p.error = std::strerror(e);
+        p.errorCode = e;
         return Replaced::Failed;
     }
     // A file system without the exchange: the file is replaced when it is still the one
     // of the start.
     if (!atStart.isAt(output))
         return Replaced::OtherFile;
-    if (::rename(part.c_str(), output.c_str()) == 0)
+    if (calls.rename(part.c_str(), output.c_str()) == 0)
         return Replaced::Yes;
-    p.error = reason(output, errno);
+    p.errorCode = errno;
+    p.error = std::strerror(p.errorCode);
     return Replaced::Failed;
 }
 
 } // namespace
+
+PlacementCalls &placementCalls()
+{
+    static PlacementCalls calls = {::renameat2, ::link, ::rename};
+    return calls;
+}
 
 StartFile::StartFile(const std::string &path)
 {
@@ -149,7 +204,8 @@ Placement placeOutput(const std::string &part, const std::string &output, bool o
         return p;
     }
     if (e != EEXIST) {
-        p.error = reason(output, e);
+        p.error = std::strerror(e);
+        p.errorCode = e;
         return p;
     }
     if (overwrite && atStart.exists()) {
@@ -164,7 +220,7 @@ Placement placeOutput(const std::string &part, const std::string &output, bool o
             break;
         }
     }
-    p.ok = toFreeName(part, output, p.path, p.error);
+    p.ok = toFreeName(part, output, p.path, p.error, p.errorCode);
     return p;
 }
 

@@ -9,7 +9,9 @@
 // file name (clip.mp4 -> clip1.mp4, clip2.mp4, ...), as the program numbers output
 // names, the name shortened before the number when it would be longer than the file
 // system takes. Each step is a rename that cannot replace, or an exchange that is
-// checked and undone, so a file that appears at any moment is never lost.
+// checked and undone, so a file that appears at any moment is never lost. Where the file
+// system has neither the no-replace rename nor hard links, the name is first reserved
+// (created exclusively, so it was free) and the output moved onto that reservation.
 #include <string>
 
 namespace zumo {
@@ -44,9 +46,20 @@ struct Placement
     bool ok = false;
     std::string path;        // where the output is now
     std::string keptAs;      // a file found at the output's name that had to move (rare)
-    std::string error;       // why it failed
+    std::string error;       // why it failed (the output's own path is not repeated)
+    int errorCode = 0;       // the system's error number of that failure, when it has one
     bool partHoldsOther = false;   // failed, and the temporary name now holds that file
 };
+
+// The calls of the placement that a file system may refuse; tests put stand-ins in their
+// place to play a file system that has neither the no-replace rename nor hard links.
+struct PlacementCalls
+{
+    int (*renameat2)(int, const char *, int, const char *, unsigned int);
+    int (*link)(const char *, const char *);
+    int (*rename)(const char *, const char *);
+};
+PlacementCalls &placementCalls();
 
 // Moves `part` to `output` by the rule; `atStart` is what was at `output` when the run
 // began.
