@@ -1,4 +1,5 @@
 #include "helper_run.h"
+#include "queue/encoderprogress.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -477,7 +478,7 @@ private slots:
 
     // A file saved at the output name while the conversion runs is the user's: the helper
     // never replaces it, with "-y" or without, and ends under the next free numbered name,
-    // which it names on standard error. With "-y" only the file that was there when the
+    // which it names on standard error in the line the window reads. With "-y" only the file that was there when the
     // run began may go. The source is a pipe that the test feeds, so the user's file is
     // in place before the source ends.
     void outputAppearsDuringRun_data()
@@ -554,8 +555,23 @@ private slots:
         QCOMPARE(mine.readAll(), QByteArray("the user's own file\n"));
         const QString saved = folder.filePath(finalName);
         QCOMPARE(inspect(saved).audioCodec, QString("mp2"));
-        QVERIFY2(err.contains(QFile::encodeName(saved)), err.constData());
         QVERIFY(endsWithProgressAndStatistics(QString::fromUtf8(err)));
+        // Read line by line with the window's own reader: the numbered path comes back
+        // once, and every line is one the window reads (no word of a file kept elsewhere,
+        // for none was).
+        QStringList savedPaths;
+        QStringList otherLines;
+        for (const QByteArray &line : err.split('\n')) {
+            EncoderProgressParser reader;
+            const QVector<EncoderEvent> events = reader.feed(line + '\n');
+            if (events.isEmpty() && !line.trimmed().isEmpty())
+                otherLines << QString::fromUtf8(line);
+            for (const EncoderEvent &event : events)
+                if (event.kind == EncoderEvent::SavedAs)
+                    savedPaths << EncoderProgressParser::savedOutputPath(event.line, output);
+        }
+        QCOMPARE(savedPaths, QStringList{saved});
+        QCOMPARE(otherLines, QStringList());
         if (!alsoTaken.isEmpty())
             QCOMPARE(checksum(folder.filePath(alsoTaken)), QCryptographicHash::hash("taken before\n",
                                                                                      QCryptographicHash::Sha1));
