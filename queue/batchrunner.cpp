@@ -164,6 +164,12 @@ QString BatchRunner::freeOutputPath(int row, const QString &outputPath) const
                          rows.rowCount());
 }
 
+bool BatchRunner::nameFitsFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    return outputnames::fits(info.fileName(), outputnames::fileNameLimit(info.path()));
+}
+
 void BatchRunner::startRow(int row)
 {
     QStringList args = rows.encoderArgs(row);
@@ -177,16 +183,28 @@ void BatchRunner::startRow(int row)
         endRow(row, batch::RowOutcome::Error, verdict.reason);
         return;
     }
-    // A file that has appeared under the output name since the row was added is
-    // left alone: the row writes the next free name instead.
+    // Anything that has appeared under the output name since the row was added (a
+    // link to a missing file too) is left alone, and a name longer than its folder
+    // takes is shortened: the row writes the next free name that fits instead.
     const QString output = argumentOutputPath(args);
-    if (!output.isEmpty() && QFileInfo::exists(output)) {
-        const QString free = freeOutputPath(row, output);
-        emit logText(tr("%1: %2 exists already; the output is written to %3.")
-                         .arg(rows.name(row), QDir::toNativeSeparators(output),
-                              QDir::toNativeSeparators(free)));
-        rows.setOutputPath(row, free);
-        args = rows.encoderArgs(row);
+    if (!output.isEmpty()) {
+        const bool taken = outputnames::existsOnDisk(output);
+        if (taken || !nameFitsFolder(output)) {
+            const QString free = freeOutputPath(row, output);
+            if (!nameFitsFolder(free)) {
+                facts.refused = true;
+                endRow(row, batch::RowOutcome::Error,
+                       tr("Not converted: the name of the output file %1 is longer than its folder takes.")
+                           .arg(QDir::toNativeSeparators(output)));
+                return;
+            }
+            emit logText((taken ? tr("%1: %2 exists already; the output is written to %3.")
+                                : tr("%1: the name of %2 is longer than its folder takes; the output is written to %3."))
+                             .arg(rows.name(row), QDir::toNativeSeparators(output),
+                                  QDir::toNativeSeparators(free)));
+            rows.setOutputPath(row, free);
+            args = rows.encoderArgs(row);
+        }
     }
 
     const QStringList runArgs =

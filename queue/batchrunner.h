@@ -98,6 +98,7 @@ private:
     void finishBatch(bool ranRows);
     void suspendDone(pid_t pid, bool ok);
     QString freeOutputPath(int row, const QString &outputPath) const;
+    static bool nameFitsFolder(const QString &path);
 
     BatchRows &rows;
     ProcessGroupControl &group;

@@ -157,9 +157,18 @@ int runEncoder(const EncoderRun &run)
             guard.removeLeftovers();
     };
     if (viaPart) {
-        if (!run.overwrite && ::access(run.output.c_str(), F_OK) == 0) {
-            emit(failureLine("File '" + run.output + "' already exists"));
-            return 1;
+        // Anything at the final name counts, a link to a missing file too: without "-y"
+        // it fails the run, and such a link is neither replaced nor written through.
+        struct stat there;
+        if (::lstat(run.output.c_str(), &there) == 0) {
+            if (!run.overwrite) {
+                emit(failureLine("File '" + run.output + "' already exists"));
+                return 1;
+            }
+            if (S_ISLNK(there.st_mode)) {
+                emit(failureLine("File '" + run.output + "' is a link to a missing file"));
+                return 1;
+            }
         }
         removeStaleParts(folderOf(run.writeTo));
     }
@@ -364,7 +373,7 @@ int runEncoder(const EncoderRun &run)
     if (viaPart) {
         const Placement placed = placeOutput(run.writeTo, run.output, run.overwrite, atStart);
         if (!placed.ok) {
-            emit(failureLine(placed.error));
+            emit(placementFailureLine(run.output, placed.error, placed.errorCode));
             if (!placed.partHoldsOther)
                 discard();
             return 1;

@@ -6,6 +6,7 @@
 #include "helpers/zumo-08/encoder_run.h"
 #include "helpers/zumo-08/ffmpeg_args.h"
 #include "helpers/zumo-08/media_process.h"
+#include "helpers/zumo-08/name_limit.h"
 #include "helpers/zumo-08/output_guard.h"
 #include "helpers/zumo-08/part_file.h"
 #include "helpers/zumo-08/probe_layout.h"
@@ -14,9 +15,11 @@
 #include "helpers/zumo-08/script.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -192,10 +195,14 @@ int convert(const std::vector<std::string> &args)
 
     bool writeDirect = false;
     const std::string output = finalOutput(req.output, writeDirect);
+    // A name the folder does not take fails now, not after the whole encode.
+    const size_t nameMax = fileNameMax(folderOf(output));
+    if (output.size() - (output.find_last_of('/') + 1) > nameMax)
+        return fail(output + ": " + std::strerror(ENAMETOOLONG));
     DialectRequest target = req;
     std::string part;
     if (!writeDirect) {
-        part = partPath(output, ::getpid());
+        part = partPath(output, ::getpid(), nameMax);
         target.output = part;
         target.overwrite = true;   // the helper has made the file itself
     }

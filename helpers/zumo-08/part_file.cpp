@@ -1,5 +1,7 @@
 #include "helpers/zumo-08/part_file.h"
 
+#include "helpers/zumo-08/name_limit.h"
+
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
@@ -12,7 +14,6 @@ namespace zumo {
 namespace {
 
 const char marker[] = ".zvpart-";
-const size_t maxName = 255;
 
 } // namespace
 
@@ -24,7 +25,7 @@ std::string folderOf(const std::string &path)
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-std::string partPath(const std::string &output, pid_t pid)
+std::string partPath(const std::string &output, pid_t pid, size_t nameMax)
 {
     const size_t slash = output.find_last_of('/');
     const std::string head = slash == std::string::npos ? std::string() : output.substr(0, slash + 1);
@@ -35,8 +36,7 @@ std::string partPath(const std::string &output, pid_t pid)
     std::string stem = hasExt ? name.substr(0, dot) : name;
     const std::string ext = hasExt ? name.substr(dot) : std::string();
     const std::string tail = marker + std::to_string(pid) + ext;
-    if (1 + stem.size() + tail.size() > maxName)
-        stem.resize(tail.size() + 1 < maxName ? maxName - tail.size() - 1 : 0);
+    stem = utf8Prefix(stem, tail.size() + 1 < nameMax ? nameMax - tail.size() - 1 : 0);
     return head + "." + stem + tail;
 }
 

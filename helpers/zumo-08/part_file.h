@@ -12,8 +12,9 @@
 
 namespace zumo {
 
-// The temporary path for an output (pure). The name is shortened to fit a file name.
-std::string partPath(const std::string &output, pid_t pid);
+// The temporary path for an output (pure). The part of the name before the marker is
+// shortened, by whole UTF-8 characters, so that the name takes at most nameMax bytes.
+std::string partPath(const std::string &output, pid_t pid, size_t nameMax);
 
 // True when a file name (no folder) follows the rule; pid receives its process id (pure).
 bool parsePartName(const std::string &name, pid_t &pid);

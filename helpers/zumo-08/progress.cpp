@@ -1,12 +1,24 @@
 #include "helpers/zumo-08/progress.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace zumo {
 
 namespace {
+
+const std::string decodeErrorText = "Error while decoding stream";
+const std::string notPermittedText = "Operation not permitted";
+
+std::string replaceAll(std::string text, const std::string &word, const std::string &by)
+{
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + by.size()))
+        text.replace(at, word.size(), by);
+    return text;
+}
 
 // Keeps the words the program looks for out of quoted ffmpeg text.
 std::string sanitize(std::string text)
@@ -14,12 +26,8 @@ std::string sanitize(std::string text)
     std::string out;
     for (char c : text)
         out += (c == '\n' || c == '\r' || c == '\0') ? ' ' : c;
-    for (const char *word : {"time=", "Duration:", "overhead"}) {
-        const std::string w = word;
-        size_t at;
-        while ((at = out.find(w)) != std::string::npos)
-            out.replace(at, w.size(), w.substr(0, w.size() - 1) + " " + w.back());
-    }
+    for (const std::string w : {"time=", "Duration:", "overhead"})
+        out = replaceAll(out, w, w.substr(0, w.size() - 1) + " " + w.back());
     while (!out.empty() && out.back() == ' ')
         out.pop_back();
     return out;
@@ -190,12 +198,21 @@ std::string failureLine(const std::string &reason)
 
 std::string diskFullLine(const std::string &detail)
 {
-    std::string d = sanitize(detail);
     // The program takes "Error while decoding stream" before this text: keep it out.
-    size_t at;
-    while ((at = d.find("Error while decoding stream")) != std::string::npos)
-        d.replace(at, 27, "write error");
+    const std::string d = replaceAll(sanitize(detail), decodeErrorText, "write error");
     return "Cannot write the output: Operation not permitted (" + (d.empty() ? std::string("disk full") : d) + ")\n";
+}
+
+std::string placementFailureLine(const std::string &output, const std::string &reason, int error)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return diskFullLine(std::strerror(error));
+    std::string line = sanitize("Cannot save the output as '" + output + "': "
+                                + (reason.empty() ? std::string("unknown error") : reason));
+    // Neither a decoding error nor a full disk: the program's words for those stay out.
+    line = replaceAll(line, decodeErrorText, "error while decoding stream");
+    line = replaceAll(line, notPermittedText, "operation not permitted");
+    return line + "\n";
 }
 
 } // namespace zumo

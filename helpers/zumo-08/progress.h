@@ -63,5 +63,9 @@ std::string statisticsLine(long long videoBytes, long long audioBytes, long long
 // A failure in the words the program recognises; reason must be one line.
 std::string failureLine(const std::string &reason);
 std::string diskFullLine(const std::string &detail);
+// A complete output that could not be put under its name: a full disk (error ENOSPC or
+// EDQUOT) as diskFullLine, anything else naming the output and the reason, in words the
+// program takes for neither a decoding error nor a full disk.
+std::string placementFailureLine(const std::string &output, const std::string &reason, int error);
 
 } // namespace zumo

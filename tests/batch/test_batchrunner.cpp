@@ -135,7 +135,7 @@ private slots:
     {
         qputenv("ZV_FAKE_ENCODER_STEP_MS", "20"); // a test that slowed it down may have failed
         QFile::remove(encoderLog);
-        for (const QString &name : QDir(out).entryList(QDir::Files))
+        for (const QString &name : QDir(out).entryList(QDir::Files | QDir::System | QDir::Hidden))
             QFile::remove(out + '/' + name);
         rows.table.clear();
         space.bytes = 1LL << 40;
@@ -599,29 +599,69 @@ private slots:
         QCOMPARE(words.value(2), QStringLiteral("finished"));
     }
 
-    // A file that appeared under a row's output name is never written over: the
-    // row gets the next name that is free on disk and in the list.
+    // Anything that appeared under a row's output name is never written over nor
+    // through: the row gets the next name that is free on disk and in the list. Row b
+    // writes "clip2.avi".
+    void existingOutputGetsTheNextFreeName_data()
+    {
+        QTest::addColumn<QString>("name");       // row a's output name
+        QTest::addColumn<QStringList>("files");  // on disk before the batch
+        QTest::addColumn<QStringList>("links");  // links to a missing file, on disk before the batch
+        QTest::addColumn<QString>("written");
+        QTest::newRow("a file") << "clip.avi" << QStringList{"clip.avi", "clip3.avi"} << QStringList()
+                                << "clip4.avi";
+        QTest::newRow("a link to a missing file")
+            << "clip.avi" << QStringList{"clip3.avi"} << QStringList{"clip.avi"} << "clip4.avi";
+        // The folder takes names of up to 255 bytes: the stem gives way to the number.
+        const QString longest = QString(251, 'x') + ".avi";
+        QTest::newRow("a name of 255 bytes") << longest << QStringList{longest} << QStringList()
+                                            << QString(250, 'x') + "2.avi";
+        QTest::newRow("a name longer than the folder takes")
+            << QString(252, 'x') + ".avi" << QStringList() << QStringList() << longest;
+    }
     void existingOutputGetsTheNextFreeName()
     {
-        addRow("a.mkv", "00:00:03", {"-i", clips + "/a.mkv", "-y", out + "/clip.avi"});
+        QFETCH(QString, name);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, links);
+        QFETCH(QString, written);
+        addRow("a.mkv", "00:00:03", {"-i", clips + "/a.mkv", "-y", out + '/' + name});
         addRow("b.mkv", "00:00:03", {"-i", clips + "/b.mkv", "-y", out + "/clip2.avi"});
-        for (const char *taken : {"clip.avi", "clip3.avi"}) {
+        for (const QString &taken : files) {
             QFile file(out + '/' + taken);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("the user's own file");
         }
+        for (const QString &link : links)
+            QVERIFY(QFile::link(out + "/missing.avi", out + '/' + link));
         rows.table[1].checked = false;
         runner->start();
         QTRY_VERIFY_WITH_TIMEOUT(over(), 10000);
-        // Two rows: "2" would be row b's output, "3" exists on disk.
-        QCOMPARE(rows.table.at(0).args.last(), out + "/clip4.avi");
-        QCOMPARE(runs().at(0).last(), out + "/clip4.avi");
-        for (const char *kept : {"clip.avi", "clip3.avi"}) {
+        QCOMPARE(rows.table.at(0).args.last(), out + '/' + written);
+        QCOMPARE(runs().at(0).last(), out + '/' + written);
+        for (const QString &kept : files) {
             QFile file(out + '/' + kept);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), QByteArray("the user's own file"));
         }
+        for (const QString &link : links)
+            QCOMPARE(QFileInfo(out + '/' + link).symLinkTarget(), out + "/missing.avi");
+        QVERIFY(!QFileInfo::exists(out + "/missing.avi"));
         QCOMPARE(words.value(0), QStringLiteral("finished"));
+    }
+
+    // An output name that no shortening of its stem fits in its folder is refused at
+    // once, before any encoding.
+    void outputNameThatCannotFitIsRefused()
+    {
+        addRow("a.mkv", "00:00:03", {"-i", clips + "/a.mkv", "-y", out + "/x." + QString(254, 'm')});
+        addRow("b.mkv");
+        runner->start();
+        QTRY_VERIFY_WITH_TIMEOUT(over(), 10000);
+        QCOMPARE(words.value(0), QStringLiteral("error"));
+        QVERIFY2(log.contains("longer than its folder takes"), qPrintable(log));
+        QCOMPARE(runs().size(), 1);
+        QCOMPARE(words.value(1), QStringLiteral("finished"));
     }
 
     // The encoder kept a file saved at the output name during the run and wrote the

@@ -19,6 +19,9 @@ private slots:
     void claimsInOneOperation();
     void claimsOfOneNameStayLinear();
     void releasedOutputIsFreeAgain();
+    void fittedNames_data();
+    void fittedNames();
+    void claimsFitTheFolder();
     void existsOnDiskSeesEveryKind();
 };
 
@@ -166,6 +169,54 @@ void TestOutputNames::releasedOutputIsFreeAgain()
     // A numbered name given up is handed out again, not counted past.
     QCOMPARE(names.claim("b.mp4", "/out/", "/m/y.avi", 1), QStringLiteral("b2.mp4"));
     QCOMPARE(again("/out/b1.mp4", "b.mp4"), QStringLiteral("b1.mp4"));
+}
+
+void TestOutputNames::fittedNames_data()
+{
+    // A name takes its bytes in UTF-8: "é" two, "😀" four (two UTF-16 units).
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number"); // -1: none
+    QTest::addColumn<int>("maxBytes");
+    QTest::addColumn<QString>("fitted");
+    QTest::newRow("fits exactly: kept") << "abcd.mp4" << -1 << 8 << "abcd.mp4";
+    QTest::newRow("numbered, fits exactly") << "abcd.mp4" << 7 << 9 << "abcd7.mp4";
+    QTest::newRow("numbered, over: the stem gives way") << "abcd.mp4" << 12 << 9 << "abc12.mp4";
+    QTest::newRow("unnumbered, over") << "abcdef.mp4" << -1 << 8 << "abcd.mp4";
+    QTest::newRow("no extension") << "abcdef" << 3 << 5 << "abcd3";
+    QTest::newRow("only the last dot starts the extension") << "a.b.c.mp4" << 2 << 8 << "a.b2.mp4";
+    QTest::newRow("a two-byte character is not cut")
+        << QString::fromUtf8("aéé.mp4") << 1 << 9 << QString::fromUtf8("aé1.mp4");
+    QTest::newRow("a four-byte character goes whole")
+        << QString::fromUtf8("a😀.mp4") << -1 << 8 << "a.mp4";
+    QTest::newRow("not one character of the stem fits: as it is") << "ab.mpeg" << 1 << 6 << "ab1.mpeg";
+}
+
+void TestOutputNames::fittedNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    QFETCH(int, maxBytes);
+    QFETCH(QString, fitted);
+    const QString made = number < 0 ? outputnames::fitted(name, maxBytes)
+                                    : outputnames::withNumber(name, number, maxBytes);
+    QCOMPARE(made, fitted);
+}
+
+void TestOutputNames::claimsFitTheFolder()
+{
+    // Names of up to 12 bytes in /out/, any length elsewhere.
+    QStringList asked;
+    UniqueOutputNames names({"/out/clip.mp4"}, {}, [](const QString &) { return false; },
+                            [&asked](const QString &folder) {
+                                asked << folder;
+                                return folder == QLatin1String("/out/") ? 12 : 255;
+                            });
+    QCOMPARE(names.claim("clipclip.mp4", "/out/", "/m/a.avi", 1), QStringLiteral("clipclip.mp4"));
+    QCOMPARE(names.claim("clipclip.mp4", "/out/", "/m/b.avi", 1), QStringLiteral("clipcli1.mp4"));
+    // Shortened onto a name given before: numbered on from there.
+    QCOMPARE(names.claim("clipclipclip.mp4", "/out/", "/m/c.avi", 1), QStringLiteral("clipcli2.mp4"));
+    QCOMPARE(names.claim("clipclipclip.mp4", "/else/", "/m/c.avi", 1), QStringLiteral("clipclipclip.mp4"));
+    QCOMPARE(asked, (QStringList{"/out/", "/else/"}));
 }
 
 void TestOutputNames::existsOnDiskSeesEveryKind()

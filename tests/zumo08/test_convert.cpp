@@ -1,4 +1,5 @@
 #include "helper_run.h"
+#include "queue/encoderprogress.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -373,6 +374,9 @@ private slots:
         QTest::newRow("song without samples") << QStringList{"-i", "cut song.wav", "-y", "-vn", "-acodec",
                                                              "libmp3lame", "cut.mp3"}
                                               << nothing;
+        QTest::newRow("output name longer than the folder takes: refused before the input is read")
+            << QStringList{"-i", "nothing.mp4", "-y"} + mp4 + QStringList{QString(252, 'n') + ".mp4"}
+            << "n.mp4: File name too long)\n";
         QTest::newRow("video encoder for sound") << QStringList{"-i", "src.mp4", "-y", "-vcodec", "mpeg4", "-acodec",
                                                                 "libx264", "x.avi"}
                                                  << "Error while decoding stream (no encoder for audio codec "
@@ -446,24 +450,55 @@ private slots:
         QCOMPARE(partFiles(), QStringList());
     }
 
+    // A link to a missing file at the output name is neither replaced nor written
+    // through, with "-y" or without: the run fails before it converts anything.
+    void linkToMissingFileAtOutput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("without -y") << QStringList{"-i", "src.mp4", "-vn", "-acodec", "mp2"}
+                                    << "Error while decoding stream (File 'dangling.mp2' already exists)\n";
+        QTest::newRow("with -y") << QStringList{"-i", "src.mp4", "-y", "-vn", "-acodec", "mp2"}
+                                 << "Error while decoding stream (File 'dangling.mp2' is a link to a missing file)\n";
+    }
+    void linkToMissingFileAtOutput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, text);
+        QFile::remove("dangling.mp2");
+        QVERIFY(QFile::link("missing.mp2", "dangling.mp2"));
+        const RunResult r = runHelper(args + QStringList{"dangling.mp2"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(r.err), text);
+        QCOMPARE(QFileInfo("dangling.mp2").symLinkTarget(), QDir::current().absoluteFilePath("missing.mp2"));
+        QVERIFY(!QFileInfo::exists("missing.mp2"));
+        QCOMPARE(partFiles(), QStringList());
+        QVERIFY(QDir().entryList({"dangling*"}, QDir::Files | QDir::System) == QStringList{"dangling.mp2"});
+    }
+
     // A file saved at the output name while the conversion runs is the user's: the helper
     // never replaces it, with "-y" or without, and ends under the next free numbered name,
-    // which it names on standard error. With "-y" only the file that was there when the
+    // which it names on standard error in the line the window reads. With "-y" only the file that was there when the
     // run began may go. The source is a pipe that the test feeds, so the user's file is
     // in place before the source ends.
     void outputAppearsDuringRun_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("overwrite");
         QTest::addColumn<bool>("thereAtStart");   // a file there at the start, swapped for the user's during the run
         QTest::addColumn<QString>("alsoTaken");   // a numbered name taken before the run
         QTest::addColumn<QString>("finalName");
-        QTest::newRow("without -y") << false << false << "" << "clip1.mp2";
-        QTest::newRow("with -y") << true << false << "" << "clip1.mp2";
-        QTest::newRow("with -y, the first number taken") << true << false << "clip1.mp2" << "clip2.mp2";
-        QTest::newRow("with -y, the file of the start swapped") << true << true << "" << "clip1.mp2";
+        QTest::newRow("without -y") << "clip.mp2" << false << false << "" << "clip1.mp2";
+        QTest::newRow("with -y") << "clip.mp2" << true << false << "" << "clip1.mp2";
+        QTest::newRow("with -y, the first number taken") << "clip.mp2" << true << false << "clip1.mp2" << "clip2.mp2";
+        QTest::newRow("with -y, the file of the start swapped") << "clip.mp2" << true << true << "" << "clip1.mp2";
+        // The folder takes names of up to 255 bytes: the number takes the stem's last byte.
+        QTest::newRow("a name of 255 bytes") << QString(251, 'c') + ".mp2" << true << false << ""
+                                             << QString(250, 'c') + "1.mp2";
     }
     void outputAppearsDuringRun()
     {
+        QFETCH(QString, name);
         QFETCH(bool, overwrite);
         QFETCH(bool, thereAtStart);
         QFETCH(QString, alsoTaken);
@@ -472,7 +507,7 @@ private slots:
         QTemporaryDir folder(QDir::current().filePath("appears-XXXXXX"));
         QVERIFY(folder.isValid());
         const QString source = folder.filePath("source.wav");
-        const QString output = folder.filePath("clip.mp2");
+        const QString output = folder.filePath(name);
         QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
         auto write = [](const QString &path, const QByteArray &text) {
             QFile f(path);
@@ -520,8 +555,23 @@ private slots:
         QCOMPARE(mine.readAll(), QByteArray("the user's own file\n"));
         const QString saved = folder.filePath(finalName);
         QCOMPARE(inspect(saved).audioCodec, QString("mp2"));
-        QVERIFY2(err.contains(QFile::encodeName(saved)), err.constData());
         QVERIFY(endsWithProgressAndStatistics(QString::fromUtf8(err)));
+        // Read line by line with the window's own reader: the numbered path comes back
+        // once, and every line is one the window reads (no word of a file kept elsewhere,
+        // for none was).
+        QStringList savedPaths;
+        QStringList otherLines;
+        for (const QByteArray &line : err.split('\n')) {
+            EncoderProgressParser reader;
+            const QVector<EncoderEvent> events = reader.feed(line + '\n');
+            if (events.isEmpty() && !line.trimmed().isEmpty())
+                otherLines << QString::fromUtf8(line);
+            for (const EncoderEvent &event : events)
+                if (event.kind == EncoderEvent::SavedAs)
+                    savedPaths << EncoderProgressParser::savedOutputPath(event.line, output);
+        }
+        QCOMPARE(savedPaths, QStringList{saved});
+        QCOMPARE(otherLines, QStringList());
         if (!alsoTaken.isEmpty())
             QCOMPARE(checksum(folder.filePath(alsoTaken)), QCryptographicHash::hash("taken before\n",
                                                                                      QCryptographicHash::Sha1));

@@ -1,7 +1,7 @@
 // The temporary output's name: the extension stays last (ffmpeg picks the container by
 // it), and only names of that rule are ever taken for another run's leftovers. The
-// numbered name an output takes when its own is taken is numbered as the program
-// numbers output names.
+// numbered name an output takes when its own is taken is numbered, and shortened to what
+// the folder takes, as the program numbers output names. No name cuts a character in two.
 #include "helpers/zumo-08/final_name.h"
 #include "helpers/zumo-08/part_file.h"
 #include "queue/outputnames.h"
@@ -29,38 +29,66 @@ private slots:
     {
         QFETCH(QString, output);
         QFETCH(QString, part);
-        const std::string made = zumo::partPath(output.toStdString(), 4242);
+        const std::string made = zumo::partPath(output.toStdString(), 4242, 255);
         QCOMPARE(QString::fromStdString(made), part);
         pid_t pid = 0;
         QVERIFY(parsePartName(made.substr(made.find_last_of('/') + 1), pid));
         QCOMPARE(int(pid), 4242);
     }
 
+    // The name takes at most what the folder takes, and no character is cut in two.
+    void longNameFits_data()
+    {
+        QTest::addColumn<QByteArray>("stem");
+        QTest::addColumn<int>("nameMax");
+        QTest::addColumn<int>("size");
+        QTest::newRow("255 bytes") << QByteArray(251, 'x') << 255 << 255;
+        // 231 bytes stay before the marker; the next "é" would take 233.
+        QTest::newRow("two-byte characters") << "a" + QString(125, QChar(0xe9)).toUtf8() << 255 << 254;
+        QTest::newRow("a smaller limit") << QByteArray(100, 'x') << 64 << 64;
+    }
     void longNameFits()
     {
-        const std::string made = zumo::partPath("/o/" + std::string(255 - 4, 'x') + ".mp4", 2147483647);
-        const std::string name = made.substr(3);
-        QCOMPARE(int(name.size()), 255);
-        QVERIFY(name.compare(name.size() - 22, 22, ".zvpart-2147483647.mp4") == 0);
+        QFETCH(QByteArray, stem);
+        QFETCH(int, nameMax);
+        QFETCH(int, size);
+        const std::string made = zumo::partPath("/o/" + stem.toStdString() + ".mp4", 2147483647, size_t(nameMax));
+        const QByteArray name = QByteArray::fromStdString(made.substr(3));
+        QCOMPARE(name.size(), size);
+        QVERIFY(name.endsWith(".zvpart-2147483647.mp4"));
+        QCOMPARE(QString::fromUtf8(name).toUtf8(), name);
     }
 
+    // Both implementations of the numbering give the same names, within a limit too.
     void numberedPath_data()
     {
         QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("nameMax"); // -1: none
         QTest::addColumn<QString>("numbered");
-        QTest::newRow("folder and extension") << "/o/My clip.mp4" << "/o/My clip3.mp4";
-        QTest::newRow("two dots") << "/o/a.b.avi" << "/o/a.b3.avi";
-        QTest::newRow("no extension") << "/o/clip" << "/o/clip3";
-        QTest::newRow("dot in the folder only") << "/o.d/clip" << "/o.d/clip3";
-        QTest::newRow("no folder") << "clip.mp3" << "clip3.mp3";
+        QTest::newRow("folder and extension") << "/o/My clip.mp4" << -1 << "/o/My clip3.mp4";
+        QTest::newRow("two dots") << "/o/a.b.avi" << -1 << "/o/a.b3.avi";
+        QTest::newRow("no extension") << "/o/clip" << -1 << "/o/clip3";
+        QTest::newRow("dot in the folder only") << "/o.d/clip" << -1 << "/o.d/clip3";
+        QTest::newRow("no folder") << "clip.mp3" << -1 << "clip3.mp3";
+        QTest::newRow("fits exactly") << "/o/abcd.mp4" << 9 << "/o/abcd3.mp4";
+        QTest::newRow("over: the stem gives way") << "/o/abcd.mp4" << 8 << "/o/abc3.mp4";
+        QTest::newRow("no extension, over") << "/o.d/abcd" << 4 << "/o.d/abc3";
+        QTest::newRow("a two-byte character is not cut")
+            << QString::fromUtf8("/o/aéé.mp4") << 8 << QString::fromUtf8("/o/aé3.mp4");
+        QTest::newRow("not one character fits: as it is") << "/o/ab.mpeg" << 5 << "/o/ab3.mpeg";
     }
     void numberedPath()
     {
         QFETCH(QString, output);
+        QFETCH(int, nameMax);
         QFETCH(QString, numbered);
-        QCOMPARE(QString::fromStdString(zumo::numberedPath(output.toStdString(), 3)), numbered);
+        const size_t limit = nameMax < 0 ? std::string::npos : size_t(nameMax);
+        QCOMPARE(QString::fromStdString(zumo::numberedPath(output.toStdString(), 3, limit)), numbered);
         const int slash = output.lastIndexOf('/');
-        QCOMPARE(output.left(slash + 1) + outputnames::withNumber(output.mid(slash + 1), 3), numbered);
+        const QString name = output.mid(slash + 1);
+        QCOMPARE(output.left(slash + 1)
+                     + (nameMax < 0 ? outputnames::withNumber(name, 3) : outputnames::withNumber(name, 3, nameMax)),
+                 numbered);
     }
 
     void otherNames_data()

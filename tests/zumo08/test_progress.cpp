@@ -1,6 +1,10 @@
 #include "helpers/zumo-08/progress.h"
+#include "queue/batch_progress.h"
+#include "queue/encoderprogress.h"
 
 #include <QtTest>
+
+#include <cerrno>
 
 using namespace zumo;
 
@@ -174,6 +178,47 @@ private slots:
         QCOMPARE(QString::fromStdString(statisticsLine(10240, 2048, 12800)),
                  QString("video:10kB audio:2kB subtitle:0kB other streams:0kB global headers:0kB "
                          "muxing overhead: 4.166667%\n"));
+    }
+
+    // A complete output that could not be put under its name, read by the window's own
+    // reader: it names the output and the reason, and reads as neither a decoding error
+    // nor a full disk, whatever the system's words; a full disk reads as one.
+    void placementFailure_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("refused") << "Operation not permitted" << int(EPERM)
+                                 << "Cannot save the output as '/o/clip.mp4': operation not permitted\n" << false;
+        QTest::newRow("a numbered name refused")
+            << "/o/clip1.mp4: Input/output error" << int(EIO)
+            << "Cannot save the output as '/o/clip.mp4': /o/clip1.mp4: Input/output error\n" << false;
+        QTest::newRow("the program's words in a name")
+            << "/o/Error while decoding stream time=1.mp4: Operation not permitted" << int(EPERM)
+            << "Cannot save the output as '/o/clip.mp4': /o/error while decoding stream time =1.mp4: "
+               "operation not permitted\n"
+            << false;
+        QTest::newRow("full disk") << "No space left on device" << int(ENOSPC)
+                                   << "Cannot write the output: Operation not permitted (No space left on device)\n"
+                                   << true;
+    }
+    void placementFailure()
+    {
+        QFETCH(QString, reason);
+        QFETCH(int, error);
+        QFETCH(QString, line);
+        QFETCH(bool, diskFull);
+        const QString made = QString::fromStdString(placementFailureLine("/o/clip.mp4", reason.toStdString(), error));
+        QCOMPARE(made, line);
+        QVector<EncoderEvent> events = EncoderProgressParser().feed(made.toUtf8());
+        if (diskFull) {
+            QCOMPARE(events.size(), 1);
+            QCOMPARE(events.at(0).kind, EncoderEvent::OperationNotPermitted);
+            QVERIFY(batch::reportsFullDisk(events.at(0).line));
+        } else {
+            QCOMPARE(events, QVector<EncoderEvent>());
+        }
     }
 };
 
