@@ -14,6 +14,10 @@ const QString notPermittedMarker = QStringLiteral("Operation not permitted");
 const QString savedAsStart = QStringLiteral("The output is saved as '");
 const QString savedAsMiddle = QStringLiteral("': the file '");
 const QString savedAsEnd = QStringLiteral("' appeared during the conversion and is kept as it is.");
+// Its line when the file it was to replace had to be moved aside:
+// "The file found at 'PATH' is kept as 'PATH'.".
+const QString keptAtStart = QStringLiteral("The file found at '");
+const QString keptAtEnd = QStringLiteral("'.");
 // The four words that together mark the final statistics line.
 const char *const statisticsMarkers[] = {"overhead", "audio:", "headers:", "video:"};
 
@@ -46,6 +50,14 @@ bool isStatisticsLine(const QString &line)
 QVector<EncoderEvent> EncoderProgressParser::parseLine(const QString &line)
 {
     QVector<EncoderEvent> events;
+    // The helper's lines about where files went quote paths, which may hold any of the
+    // words below ("time=", the error texts): they are known by their form alone.
+    if (line.startsWith(savedAsStart) && line.endsWith(savedAsEnd)) {
+        events.append({EncoderEvent::SavedAs, 0, line});
+        return events;
+    }
+    if (line.startsWith(keptAtStart) && line.endsWith(keptAtEnd))
+        return events;
     const int timeAt = line.lastIndexOf(timeMarker);
     if (timeAt >= 0) {
         const QRegularExpressionMatch match = timePattern.match(line, timeAt);
@@ -58,8 +70,6 @@ QVector<EncoderEvent> EncoderProgressParser::parseLine(const QString &line)
         events.append({EncoderEvent::DecodeError, 0, line});
     else if (line.contains(notPermittedMarker))
         events.append({EncoderEvent::OperationNotPermitted, 0, line});
-    else if (line.startsWith(savedAsStart) && line.endsWith(savedAsEnd))
-        events.append({EncoderEvent::SavedAs, 0, line});
     return events;
 }
 

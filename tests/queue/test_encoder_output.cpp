@@ -256,6 +256,16 @@ void TestEncoderOutput::progressLine_data()
                                          "kept as it is.");
     QTest::newRow("saved under another name")
         << saved << QVector<EncoderEvent>{{EncoderEvent::SavedAs, 0, saved}};
+    // File names may hold the encoder's own words: the helper's lines about them stay what they are.
+    const QString odd = QStringLiteral("/out/Error while decoding stream time=12 Operation not permitted");
+    const QString savedOdd = QStringLiteral("The output is saved as '%1 1.mp4': the file '%1 .mp4' "
+                                            "appeared during the conversion and is kept as it is.")
+                                 .arg(odd);
+    QTest::newRow("saved under a name holding the encoder's words")
+        << savedOdd << QVector<EncoderEvent>{{EncoderEvent::SavedAs, 0, savedOdd}};
+    QTest::newRow("kept aside under a name holding the encoder's words")
+        << QStringLiteral("The file found at '%1.mp4' is kept as '%1 1.mp4'.").arg(odd)
+        << QVector<EncoderEvent>{};
     QTest::newRow("other text") << QStringLiteral("Press [q] to stop") << QVector<EncoderEvent>{};
     QTest::newRow("time without number") << QStringLiteral("time=N/A bitrate=N/A") << QVector<EncoderEvent>{};
 }
