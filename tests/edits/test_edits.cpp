@@ -61,21 +61,26 @@ class EditTest final : public QObject
         return job;
     }
 
-    // A stand-in helper: records its arguments, says something on standard output,
-    // writes `err` on standard error and exits with `code`.
-    QString helper(const QString &err, int code)
+    // A stand-in helper: a shell script running `body`.
+    QString standIn(const QString &body)
     {
         const QString file = path(QString("helper%1.sh").arg(++helpers));
         QFile script(file);
         script.open(QIODevice::WriteOnly);
-        script.write(QString("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\necho 'opening the editor'\n"
-                             "echo 'tiroMsg: tiroMsg says why'\nprintf '%s' '%2' >&2\nexit %3\n")
-                         .arg(path("args.txt"), err)
-                         .arg(code)
-                         .toLocal8Bit());
+        script.write(("#!/bin/sh\n" + body).toLocal8Bit());
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
         return file;
+    }
+
+    // A stand-in helper: records its arguments, says something on standard output,
+    // writes `err` on standard error and exits with `code`.
+    QString helper(const QString &err, int code)
+    {
+        return standIn(QString("printf '%s\\n' \"$@\" > '%1'\necho 'opening the editor'\n"
+                               "echo 'tiroMsg: tiroMsg says why'\nprintf '%s' '%2' >&2\nexit %3\n")
+                           .arg(path("args.txt"), err)
+                           .arg(code));
     }
     int helpers = 0;
 
@@ -284,13 +289,7 @@ private slots:
     {
         ConversionJob *row = addRow("s.avi", path("scripts"));
         list()->setCurrentItem(row);
-        const QString file = path("silent.sh");
-        QFile script(file);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\necho 'tiroMsg: opening the source'\nexec sleep 600\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFile::ExeOwner);
-        window->setEditHelperProgram(file);
+        window->setEditHelperProgram(standIn("echo 'tiroMsg: opening the source'\nexec sleep 600\n"));
         // Connected after the run's own reader: the helper's line has been read when it fires.
         QSignalSpy said(&window->editProcess, &QProcess::readyReadStandardOutput);
         QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
@@ -301,6 +300,69 @@ private slots:
         QTRY_VERIFY(unlocked());
         QTRY_VERIFY2(shownMessage().contains("did not show its window within 1 s: opening the source"),
                      qPrintable(shownMessage()));
+        QTRY_COMPARE(window->editProcess.state(), QProcess::NotRunning);
+    }
+
+    // A helper that has shown its window has no time limit: its answer, however
+    // late, is applied.
+    void shownHelperAnswersAfterTheShowLimit()
+    {
+        ConversionJob *row = addRow("late.avi", path("scripts"));
+        list()->setCurrentItem(row);
+        const QString gate = path("late.gate");
+        window->setEditHelperProgram(standIn(QString("echo 'tiroMsg: window shown'\n"
+                                                     "while [ ! -e '%1' ]; do sleep 0.02; done\n"
+                                                     "printf '%s\\n' 'tiroMsg: %2' >&2\n")
+                                                 .arg(gate, answer)));
+        QSignalSpy said(&window->editProcess, &QProcess::readyReadStandardOutput);
+        QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), 20000);
+        // The show limit, were it still counting, ends before a later timer fires.
+        window->editRun.setShowLimit(1);
+        bool later = false;
+        QTimer::singleShot(50, this, [&later] { later = true; });
+        QTRY_VERIFY(later);
+        QVERIFY(window->editRun.isRunning());
+        QFile(gate).open(QIODevice::WriteOnly);
+        QTRY_VERIFY(unlocked());
+        QCOMPARE(row->text(OutputColumn), QString("00:00:03"));
+        QCOMPARE(shownMessage(), QString());
+    }
+
+    // A helper that does not end once its window has closed is stopped after a short
+    // time: the window unlocks with its answer when a whole one was written, and
+    // with the reason otherwise.
+    void helperHangingAfterItsWindowClosedIsStopped_data()
+    {
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("whole answer") << "tiroMsg: " + answer + "\n" << "00:00:03" << QString();
+        QTest::newRow("no answer") << QString() << "00:00:04"
+                                   << "did not end within 1 s of closing its window: writing the picture";
+        QTest::newRow("half an answer") << "tiroMsg: -ss 1 -t 3" << "00:00:04"
+                                        << "did not end within 1 s of closing its window";
+    }
+
+    void helperHangingAfterItsWindowClosedIsStopped()
+    {
+        QFETCH(QString, err);
+        QFETCH(QString, output);
+        QFETCH(QString, message);
+        ConversionJob *row = addRow("hang.avi", path("scripts"));
+        list()->setCurrentItem(row);
+        window->setEditHelperProgram(standIn(QString("echo 'tiroMsg: window shown'\necho 'tiroMsg: window closed'\n"
+                                                     "echo 'tiroMsg: writing the picture'\n"
+                                                     "printf '%s' '%1' >&2\nexec sleep 600\n")
+                                                 .arg(err)));
+        window->editRun.setCloseLimit(300);
+        QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(unlocked(), 20000);
+        QCOMPARE(row->text(OutputColumn), output);
+        if (message.isEmpty())
+            QCOMPARE(shownMessage(), QString());
+        else
+            QTRY_VERIFY2(shownMessage().contains(message), qPrintable(shownMessage()));
         QTRY_COMPARE(window->editProcess.state(), QProcess::NotRunning);
     }
 
