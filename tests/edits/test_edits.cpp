@@ -245,10 +245,10 @@ private slots:
         QFETCH(QString, scriptFolder);
         QFETCH(QString, logged);
         QFETCH(QByteArray, picture);
-        // Each row starts clean: no script, and the picture it names.
+        // No row before left a script behind; the picture is the one this row names.
         const QString script = path(scriptFolder + "/c.avi.avs");
         const QString png = path("scripts/c.avi.png");
-        QFile::remove(script);
+        QVERIFY(!QFile::exists(script));
         QFile::remove(png);
         if (!picture.isEmpty()) {
             QFile kept(png);
