@@ -37,8 +37,8 @@ class FrameReader;
 
 // Decodes frames on a thread of its own; only the newest request is served. The
 // reading thread may block inside the system (a pipe that nobody writes): the
-// grabber's end waits for it at most teardownLimitMs and otherwise leaves it to
-// the process's end, which it no longer touches.
+// grabber's end waits for it at most teardownLimitMs and otherwise leaves it,
+// touching nothing of the grabber any more, to the process's end.
 class FrameGrabber : public QObject
 {
     Q_OBJECT
