@@ -26,6 +26,7 @@
 #include "settings/editanswer.h"
 #include "settings/edithelperrun.h"
 #include "settings/settingssnapshot.h"
+#include "settings/watermarkpicture.h"
 
 class BatchRunner;
 class BatchRows;
@@ -269,6 +270,9 @@ private:
     void setEditControlsEnabled(bool enable);
     void startEdit(edits::Mode mode);
     bool applyEditAnswer(QTreeWidgetItem &row, const edits::Answer &answer, QString &error);
+    // An edit not accepted leaves the row's watermark picture as it was before.
+    void putBackWatermarkPicture();
+    void editHelperEnded();
 
     // Output profiles (app/mainwindow/profiles.cpp).
     void fillProfileCategories();
@@ -383,6 +387,8 @@ private:
     QString editHelperProgram; // absolute path of tiroMsg
     QProcess editProcess;      // the edit helper, reused from edit to edit
     EditHelperRun editRun{editProcess};
+    watermarkpicture::Kept pictureBeforeEdit; // the edited row's picture before the edit
+    bool pictureAtHelperEnd = false; // put it back again once a helper given up on ends
 
     friend class MainWindowTest;
     friend class EditTest;

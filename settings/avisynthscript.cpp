@@ -1,6 +1,7 @@
 #include "settings/avisynthscript.h"
 
 #include "settings/argumentedits.h"
+#include "settings/watermarkpicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -237,8 +238,14 @@ ScriptNumbers::Reservation ScriptNumbers::reserve()
         r.scriptPath = script.fileName();
         r.watermarkPath = base + QStringLiteral(".png");
         if (script.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            r.created = true;
-            break;
+            // A picture left under a free number (by a run that did not end normally,
+            // or by hand) is no edit of this run: the new row would convert with it.
+            if (watermarkpicture::remove(r.watermarkPath)) {
+                r.created = true;
+                break;
+            }
+            script.remove(); // a picture that cannot be removed: the number stays unused
+            continue;
         }
         if (!script.exists())
             break; // the folder cannot be written: hand out the name all the same

@@ -69,7 +69,10 @@ bool writeScript(const QString &path, const QString &text);
 
 // Hands out script numbers: each reserve() creates the next free "avsifileN.avs"
 // in the folder with an exclusive create, so no two rows ever share a script.
-// Numbers are tried upwards from the last one handed out, never again from 0.
+// Numbers are tried upwards from the last one handed out, never again from 0. A
+// number comes without a watermark picture: one left at "avsifileN.png" is
+// removed (a link itself, not what it points to), and a number whose picture
+// cannot be removed is passed over.
 class ScriptNumbers
 {
 public:

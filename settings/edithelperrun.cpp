@@ -14,6 +14,11 @@ QString EditHelperRun::shownLine()
     return QString::fromLatin1(helperPrefix + "window shown");
 }
 
+QString EditHelperRun::closedLine()
+{
+    return QString::fromLatin1(helperPrefix + "window closed");
+}
+
 EditHelperRun::EditHelperRun(QProcess &process, QObject *parent)
     : QObject(parent)
     , process(process)
@@ -24,12 +29,15 @@ EditHelperRun::EditHelperRun(QProcess &process, QObject *parent)
         if (!running)
             return;
         const int seconds = (showTimer.interval() + 999) / 1000;
+        this->process.kill();
         // Ended here: the process's own end, after the kill, no longer counts.
         finish(QStringLiteral("the edit helper did not show its window within %1 s%2")
                    .arg(seconds)
                    .arg(reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
-        this->process.kill();
     });
+    closeTimer.setSingleShot(true);
+    closeTimer.setInterval(5000);
+    connect(&closeTimer, &QTimer::timeout, this, &EditHelperRun::giveUpAfterClose);
     connect(&process, &QProcess::readyReadStandardError, this,
             [this] { collected += this->process.readAllStandardError(); });
     connect(&process, &QProcess::readyReadStandardOutput, this, &EditHelperRun::readOutput);
@@ -59,6 +67,29 @@ void EditHelperRun::setShowLimit(int milliseconds)
     showTimer.setInterval(qMax(1, milliseconds));
 }
 
+void EditHelperRun::setCloseLimit(int milliseconds)
+{
+    closeTimer.setInterval(qMax(1, milliseconds));
+}
+
+void EditHelperRun::giveUpAfterClose()
+{
+    if (!running)
+        return;
+    collected += process.readAllStandardError();
+    readOutput();
+    process.kill();
+    // The answer is one line, written after everything else the edit needs.
+    if (collected.endsWith('\n')) {
+        finish(QString());
+        return;
+    }
+    const int seconds = (closeTimer.interval() + 999) / 1000;
+    finish(QStringLiteral("the edit helper did not end within %1 s of closing its window%2")
+               .arg(seconds)
+               .arg(reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+}
+
 bool EditHelperRun::start(const QString &program, const QStringList &arguments, const QString &key)
 {
     if (running || process.state() != QProcess::NotRunning)
@@ -83,10 +114,15 @@ void EditHelperRun::readOutput()
         outputLine.remove(0, end + 1);
         if (!running)
             continue;
-        if (line == shownLine())
+        if (line == shownLine()) {
             showTimer.stop();
-        else if (line.startsWith(QString::fromLatin1(helperPrefix)))
+        } else if (line == closedLine()) {
+            showTimer.stop();
+            if (!closeTimer.isActive())
+                closeTimer.start();
+        } else if (line.startsWith(QString::fromLatin1(helperPrefix))) {
             reason = line.mid(helperPrefix.size());
+        }
     }
     if (outputLine.size() > 65536)
         outputLine.clear(); // a line without end: not one of the helper's own
@@ -95,6 +131,7 @@ void EditHelperRun::readOutput()
 void EditHelperRun::finish(const QString &failure, bool cancelled)
 {
     showTimer.stop();
+    closeTimer.stop();
     running = false;
     last = Result{rowKey, collected, failure, cancelled};
     collected.clear();

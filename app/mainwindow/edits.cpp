@@ -8,6 +8,7 @@
 #include "rows/jobrow.h"
 #include "settings/avisynthscript.h"
 #include "settings/editanswer.h"
+#include "settings/watermarkpicture.h"
 #include "ui_mainwindow.h"
 
 #include <QCoreApplication>
@@ -87,12 +88,19 @@ void MainWindow::startEdit(edits::Mode mode)
                                 ? programfolder::path() + QStringLiteral("/tiroMsg")
                                 : editHelperProgram;
     connect(&editRun, &EditHelperRun::ended, this, &MainWindow::output, Qt::UniqueConnection);
+    connect(&editProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &MainWindow::editHelperEnded, Qt::UniqueConnection);
     // Locked first: a helper that cannot start reports at once and unlocks again.
     setEditControlsEnabled(false);
     idleTimer.stop();
     for (const QString &argument : arguments)
         appendToLog(argument);
+    // Kept before the helper starts, as it writes or removes the picture before it
+    // answers, and before the start, which may end the run at once.
+    const watermarkpicture::Kept lastEdit = pictureBeforeEdit;
+    pictureBeforeEdit = watermarkpicture::keep(editList.value(EditWatermarkPath));
     if (!editRun.start(program, arguments, editList.value(EditScriptPath))) {
+        pictureBeforeEdit = lastEdit; // still needed once the helper given up on has ended
         // The helper given up on last time has not ended yet.
         const QString message = tr("The edit helper is still closing; try again in a moment.");
         appendToLog(message);
@@ -126,6 +134,9 @@ void MainWindow::output()
         }
     }
     if (!error.isEmpty()) {
+        putBackWatermarkPicture();
+        // A helper given up on may still be ending: the picture is put back again then.
+        pictureAtHelperEnd = editProcess.state() != QProcess::NotRunning;
         appendToLog(QStringLiteral("Edit not applied: ") + error);
         // A cancel is the user's own choice; everything else is said in the window.
         if (!result.cancelled)
@@ -135,6 +146,20 @@ void MainWindow::output()
     setEditControlsEnabled(true);
     ui->treeWidget->setFocus(Qt::OtherFocusReason);
     idleTimer.start();
+}
+
+void MainWindow::putBackWatermarkPicture()
+{
+    if (!watermarkpicture::restore(pictureBeforeEdit))
+        appendToLog(QStringLiteral("The watermark picture %1 cannot be put back as it was.")
+                        .arg(pictureBeforeEdit.path));
+}
+
+void MainWindow::editHelperEnded()
+{
+    if (pictureAtHelperEnd && !editRun.isRunning())
+        putBackWatermarkPicture();
+    pictureAtHelperEnd = false;
 }
 
 bool MainWindow::applyEditAnswer(QTreeWidgetItem &row, const edits::Answer &answer, QString &error)

@@ -138,43 +138,71 @@ QImage FrameSource::frameAt(double seconds)
     }
 }
 
+// The reading side of a grabber: everything the reading thread touches, so that a
+// thread left behind by its grabber touches nothing freed.
+class FrameReader : public QObject
+{
+    Q_OBJECT
+public:
+    FrameReader(const QString &path, std::shared_ptr<std::atomic<int>> newest)
+        : path(path)
+        , newest(std::move(newest))
+    {
+    }
+
+    void serve(double seconds, int ticket)
+    {
+        if (ticket != *newest)
+            return; // a newer request is queued, or the grabber has gone
+        if (!source) {
+            source = std::make_unique<FrameSource>();
+            QString error;
+            if (!source->open(path, error))
+                return;
+        }
+        const QImage frame = source->frameAt(seconds);
+        if (!frame.isNull() && ticket == *newest)
+            emit frameReady(frame, seconds);
+    }
+
+signals:
+    void frameReady(const QImage &frame, double seconds);
+
+private:
+    const QString path;
+    const std::shared_ptr<std::atomic<int>> newest;
+    std::unique_ptr<FrameSource> source;
+};
+
 FrameGrabber::FrameGrabber(const QString &path)
     : thread(new QThread(this))
-    , worker(new QObject)
-    , path(path)
+    , newest(std::make_shared<std::atomic<int>>(0))
 {
-    worker->moveToThread(thread);
-    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    reader = new FrameReader(path, newest);
+    reader->moveToThread(thread);
+    connect(thread, &QThread::finished, reader, &QObject::deleteLater);
+    connect(reader, &FrameReader::frameReady, this, &FrameGrabber::frameReady);
     thread->start();
 }
 
 FrameGrabber::~FrameGrabber()
 {
-    newest = -1;
+    *newest = -1;
     thread->quit();
-    thread->wait();
+    if (!thread->wait(teardownLimitMs)) {
+        // Blocked in the system: the thread and its reader stay until the process ends.
+        thread->setParent(nullptr);
+    }
 }
 
 void FrameGrabber::request(double seconds)
 {
-    const int ticket = ++newest;
-    QMetaObject::invokeMethod(worker, [this, seconds, ticket] { serve(seconds, ticket); },
+    const int ticket = ++*newest;
+    FrameReader *target = reader;
+    QMetaObject::invokeMethod(target, [target, seconds, ticket] { target->serve(seconds, ticket); },
                               Qt::QueuedConnection);
 }
 
-void FrameGrabber::serve(double seconds, int ticket)
-{
-    if (ticket != newest)
-        return; // a newer request is queued
-    if (!source) {
-        source = std::make_unique<FrameSource>();
-        QString error;
-        if (!source->open(path, error))
-            return;
-    }
-    const QImage frame = source->frameAt(seconds);
-    if (!frame.isNull() && ticket == newest)
-        emit frameReady(frame, seconds);
-}
-
 } // namespace tiromsg
+
+#include "framesource.moc"

@@ -33,11 +33,18 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Decodes frames on a thread of its own; only the newest request is served.
+class FrameReader;
+
+// Decodes frames on a thread of its own; only the newest request is served. The
+// reading thread may block inside the system (a pipe that nobody writes): the
+// grabber's end waits for it at most teardownLimitMs and otherwise leaves it,
+// touching nothing of the grabber any more, to the process's end.
 class FrameGrabber : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int teardownLimitMs = 1000;
+
     explicit FrameGrabber(const QString &path);
     ~FrameGrabber() override;
     void request(double seconds);
@@ -46,12 +53,9 @@ signals:
     void frameReady(const QImage &frame, double seconds);
 
 private:
-    void serve(double seconds, int ticket);
     class QThread *thread;
-    QObject *worker;
-    QString path;
-    std::unique_ptr<FrameSource> source;
-    std::atomic<int> newest{0};
+    FrameReader *reader; // lives on `thread`; deleted when it finishes
+    std::shared_ptr<std::atomic<int>> newest;
 };
 
 } // namespace tiromsg

@@ -48,6 +48,14 @@ int openLimitMs()
     return ok && ms > 0 ? ms : 20000;
 }
 
+// Ends the process at once, without the destructors of the window, its threads or
+// the application, any of which may wait for a thread blocked in the system.
+[[noreturn]] void endNow(int code)
+{
+    fflush(stdout);
+    _exit(code);
+}
+
 struct SourceFacts
 {
     QSize frameSize;
@@ -115,7 +123,7 @@ int main(int argc, char **argv)
         return report(error, 2);
     tiromsg::dropStaleWatermark(request);
 
-    // Tests make real edits without a person: the answer is given, no window shows.
+    // Tests make real edits without a person: the window shows and answers the given text.
     const QByteArray given = qgetenv("ZAVIZOV_EDIT_ANSWER");
     if (!given.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -125,10 +133,26 @@ int main(int argc, char **argv)
 
     SourceFacts source;
     if (!openWithin(request.sourcePath, openLimitMs(), source, error)) {
-        report(error, 3);
         // The opening thread may still hang in the system: end without waiting for it.
-        _exit(3);
+        endNow(report(error, 3));
     }
+
+    // The window stays until the process ends: its frame reader may be blocked in the
+    // system, and nothing may wait for it once the user has answered.
+    auto *dialog = new tiromsg::EditDialog(request, source.frameSize, source.duration);
+    dialog->resize(760, 640);
+    // The program waits for this line to know that the window shows.
+    QTimer::singleShot(0, dialog, [dialog, given] {
+        report(QStringLiteral("window shown"), 0);
+        // Tests answer without a person: OK with the given answer, or "cancel".
+        if (!given.isEmpty())
+            dialog->done(given.trimmed() == "cancel" ? QDialog::Rejected : QDialog::Accepted);
+    });
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    // The program gives a helper whose window has closed only a short time to end.
+    report(QStringLiteral("window closed"), 0);
+    if (!accepted)
+        endNow(1);
 
     QString body;
     tiromsg::Watermark watermark;
@@ -136,17 +160,11 @@ int main(int argc, char **argv)
         body = QString::fromLocal8Bit(given).trimmed();
         watermark = tiromsg::watermarkOfAnswer(body);
     } else {
-        tiromsg::EditDialog dialog(request, source.frameSize, source.duration);
-        dialog.resize(760, 640);
-        // The program waits for this line to know that the window shows.
-        QTimer::singleShot(0, &dialog, [] { report(QStringLiteral("window shown"), 0); });
-        if (dialog.exec() != QDialog::Accepted)
-            return 1;
-        const tiromsg::Answer answer = dialog.answer();
+        const tiromsg::Answer answer = dialog->answer();
         body = tiromsg::formatAnswer(answer);
         watermark = answer.watermark;
     }
     if (!tiromsg::finishEdit(body, watermark, source.frameSize, request.watermarkImagePath, answerFd, error))
-        return report(error, 4);
-    return 0;
+        endNow(report(error, 4));
+    endNow(0);
 }

@@ -47,13 +47,15 @@ class EditTest final : public QObject
     QString log() const { return widget<QTextEdit>("textEdit")->toPlainText(); }
     QString path(const QString &name) const { return scratch.filePath(name); }
 
-    ConversionJob *addRow(const QString &name, const QString &scriptFolder)
+    ConversionJob *addRow(const QString &name, const QString &scriptFolder, QString pictureFolder = QString())
     {
+        if (pictureFolder.isEmpty())
+            pictureFolder = scriptFolder;
         const QString source = path(name);
         auto *job = new ConversionJob(name, "00:00:04", name + ".mp4");
         job->setEncoderArgs({"-i", source, "-y", "-vcodec", "mpeg4", "-s", "320x240", path("out/" + name)});
         job->setEditList({"1", "0", "1", source, scriptFolder + '/' + name + ".avs",
-                          scriptFolder + '/' + name + ".png"});
+                          pictureFolder + '/' + name + ".png"});
         job->setOriginal(SourceFrameSizeRole, "640x480");
         job->setOriginal(DisplayRatioRole, "1.333");
         job->setOriginal(DurationExactRole, "4.0");
@@ -61,21 +63,28 @@ class EditTest final : public QObject
         return job;
     }
 
-    // A stand-in helper: records its arguments, says something on standard output,
-    // writes `err` on standard error and exits with `code`.
-    QString helper(const QString &err, int code)
+    // A stand-in helper: a shell script running `body`.
+    QString standIn(const QString &body)
     {
         const QString file = path(QString("helper%1.sh").arg(++helpers));
         QFile script(file);
         script.open(QIODevice::WriteOnly);
-        script.write(QString("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\necho 'opening the editor'\n"
-                             "echo 'tiroMsg: tiroMsg says why'\nprintf '%s' '%2' >&2\nexit %3\n")
-                         .arg(path("args.txt"), err)
-                         .arg(code)
-                         .toLocal8Bit());
+        script.write(("#!/bin/sh\n" + body).toLocal8Bit());
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
         return file;
+    }
+
+    // A stand-in helper: records its arguments, says something on standard output,
+    // writes its watermark picture (like the helper, before it answers), writes
+    // `err` on standard error and exits with `code`.
+    QString helper(const QString &err, int code)
+    {
+        return standIn(QString("printf '%s\\n' \"$@\" > '%1'\necho 'opening the editor'\n"
+                               "printf 'made by the helper' > \"${14}\" 2>/dev/null\n"
+                               "echo 'tiroMsg: tiroMsg says why'\nprintf '%s' '%2' >&2\nexit %3\n")
+                           .arg(path("args.txt"), err)
+                           .arg(code));
     }
     int helpers = 0;
 
@@ -94,6 +103,13 @@ class EditTest final : public QObject
             if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
                 return box->text();
         return QString();
+    }
+
+    // A file's bytes; empty when there is no file.
+    static QByteArray fileBytes(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     QStringList recordedArguments() const
@@ -182,38 +198,44 @@ private slots:
     }
 
     // Whatever goes wrong, nothing of the row changes, the controls come back and
-    // the log says why.
+    // the log says why. The row's watermark picture stays as it was before the edit
+    // (none, or the one an accepted edit left), though the helper wrote a new one.
     void failedEditsChangeNothing_data()
     {
         QTest::addColumn<QString>("err");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("scriptFolder");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("silent exit") << "" << 0 << "scripts" << "no answer";
-        QTest::newRow("cancel") << "" << 1 << "scripts" << "without an answer";
-        QTest::newRow("no prefix") << answer << 0 << "scripts" << "no prefix";
-        QTest::newRow("keyword missing") << "x" + QString(answer).remove("-contrast 0 ") << 0 << "scripts"
-                                         << "lacks -contrast";
-        QTest::newRow("script cannot be written") << "x" + answer << 0 << "missing-folder"
-                                                  << "cannot be written";
-        QTest::newRow("helper cannot start") << "" << -1 << "scripts" << "cannot be started";
-        QTest::newRow("helper fails with its reason") << "" << 3 << "scripts" << "tiroMsg says why";
+        QTest::addColumn<QByteArray>("picture");
+        const auto add = [](const char *name, const QString &err, int code, const QString &scriptFolder,
+                            const QString &logged) {
+            QTest::newRow(name) << err << code << scriptFolder << logged << QByteArray();
+            QTest::addRow("%s, accepted picture", name)
+                << err << code << scriptFolder << logged << QByteArray("accepted picture");
+        };
+        add("silent exit", "", 0, "scripts", "no answer");
+        add("cancel", "", 1, "scripts", "without an answer");
+        add("no prefix", answer, 0, "scripts", "no prefix");
+        add("keyword missing", "x" + QString(answer).remove("-contrast 0 "), 0, "scripts", "lacks -contrast");
+        add("script cannot be written", "x" + answer + " -watermark text=New", 0, "missing-folder",
+            "cannot be written");
+        add("helper cannot start", "", -1, "scripts", "cannot be started");
+        add("helper fails with its reason", "", 3, "scripts", "tiroMsg says why");
         // Answers that do not fit the 640 x 480, 4 s file.
         const auto refused = [](const QString &from, const QString &to) {
-            return "x" + QString(answer).replace(from, to);
+            return "x" + QString(answer).replace(from, to) + " -watermark text=New";
         };
-        QTest::newRow("crop leaving no picture")
-            << refused("-cropleft 10", "-cropleft 320").replace("-cropright 10", "-cropright 320") << 0
-            << "scripts" << "leaves less than 16 x 16 pixels";
-        QTest::newRow("crop beyond 32 bits") << refused("-cropleft 10", "-cropleft 2147483647") << 0 << "scripts"
-                                             << "leaves less than 16 x 16 pixels";
-        QTest::newRow("start beyond 32 bits") << refused("-ss 1", "-ss 3000000000") << 0 << "scripts"
-                                              << "runs past the end of the file (4 s)";
-        QTest::newRow("trim of no length") << refused("-t 3", "-t 0") << 0 << "scripts" << "lasts no time";
-        QTest::newRow("negative crop") << refused("-croptop 5", "-croptop -5") << 0 << "scripts"
-                                       << "no whole number after -croptop";
-        QTest::newRow("watermark too long") << "x" + answer + " -watermark " + QString(5000, 'w') << 0 << "scripts"
-                                            << "longer than 4096 characters";
+        add("crop leaving no picture",
+            refused("-cropleft 10", "-cropleft 320").replace("-cropright 10", "-cropright 320"), 0, "scripts",
+            "leaves less than 16 x 16 pixels");
+        add("crop beyond 32 bits", refused("-cropleft 10", "-cropleft 2147483647"), 0, "scripts",
+            "leaves less than 16 x 16 pixels");
+        add("start beyond 32 bits", refused("-ss 1", "-ss 3000000000"), 0, "scripts",
+            "runs past the end of the file (4 s)");
+        add("trim of no length", refused("-t 3", "-t 0"), 0, "scripts", "lasts no time");
+        add("negative crop", refused("-croptop 5", "-croptop -5"), 0, "scripts", "no whole number after -croptop");
+        add("watermark too long", "x" + answer + " -watermark " + QString(5000, 'w'), 0, "scripts",
+            "longer than 4096 characters");
     }
 
     void failedEditsChangeNothing()
@@ -222,7 +244,17 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, scriptFolder);
         QFETCH(QString, logged);
-        ConversionJob *row = addRow("c.avi", path(scriptFolder));
+        QFETCH(QByteArray, picture);
+        // No row before left a script behind; the picture is the one this row names.
+        const QString script = path(scriptFolder + "/c.avi.avs");
+        const QString png = path("scripts/c.avi.png");
+        QVERIFY(!QFile::exists(script));
+        QFile::remove(png);
+        if (!picture.isEmpty()) {
+            QFile kept(png);
+            QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write(picture) == picture.size());
+        }
+        ConversionJob *row = addRow("c.avi", path(scriptFolder), path("scripts"));
         const QStringList args = row->encoderArgs();
         const QStringList edits = row->editList();
         list()->setCurrentItem(row);
@@ -233,7 +265,8 @@ private slots:
         QCOMPARE(row->encoderArgs(), args);
         QCOMPARE(row->editList(), edits);
         QCOMPARE(row->text(OutputColumn), QString("00:00:04"));
-        QVERIFY(!QFile::exists(path(scriptFolder + "/c.avi.avs")));
+        QVERIFY(!QFile::exists(script));
+        QCOMPARE(fileBytes(png), picture);
         // The window says why, except after a cancel.
         if (code == 1)
             QCOMPARE(shownMessage(), QString());
@@ -284,13 +317,7 @@ private slots:
     {
         ConversionJob *row = addRow("s.avi", path("scripts"));
         list()->setCurrentItem(row);
-        const QString file = path("silent.sh");
-        QFile script(file);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\necho 'tiroMsg: opening the source'\nexec sleep 600\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFile::ExeOwner);
-        window->setEditHelperProgram(file);
+        window->setEditHelperProgram(standIn("echo 'tiroMsg: opening the source'\nexec sleep 600\n"));
         // Connected after the run's own reader: the helper's line has been read when it fires.
         QSignalSpy said(&window->editProcess, &QProcess::readyReadStandardOutput);
         QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
@@ -302,6 +329,81 @@ private slots:
         QTRY_VERIFY2(shownMessage().contains("did not show its window within 1 s: opening the source"),
                      qPrintable(shownMessage()));
         QTRY_COMPARE(window->editProcess.state(), QProcess::NotRunning);
+    }
+
+    // A helper that has shown its window has no time limit: its answer, however
+    // late, is applied.
+    void shownHelperAnswersAfterTheShowLimit()
+    {
+        ConversionJob *row = addRow("late.avi", path("scripts"));
+        list()->setCurrentItem(row);
+        const QString gate = path("late.gate");
+        window->setEditHelperProgram(standIn(QString("echo 'tiroMsg: window shown'\n"
+                                                     "while [ ! -e '%1' ]; do sleep 0.02; done\n"
+                                                     "printf '%s\\n' 'tiroMsg: %2' >&2\n")
+                                                 .arg(gate, answer)));
+        QSignalSpy said(&window->editProcess, &QProcess::readyReadStandardOutput);
+        QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), 20000);
+        // The show limit, were it still counting, ends before a later timer fires.
+        window->editRun.setShowLimit(1);
+        bool later = false;
+        QTimer::singleShot(50, this, [&later] { later = true; });
+        QTRY_VERIFY(later);
+        QVERIFY(window->editRun.isRunning());
+        QFile(gate).open(QIODevice::WriteOnly);
+        QTRY_VERIFY(unlocked());
+        QCOMPARE(row->text(OutputColumn), QString("00:00:03"));
+        QCOMPARE(shownMessage(), QString());
+    }
+
+    // A helper that does not end once its window has closed is stopped after a short
+    // time: the window unlocks with its answer when a whole one was written, and
+    // with the reason otherwise; then the row keeps the picture it had.
+    void helperHangingAfterItsWindowClosedIsStopped_data()
+    {
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("picture");
+        QTest::newRow("whole answer") << "tiroMsg: " + answer + " -watermark text=New\n" << "00:00:03" << QString()
+                                      << QByteArray("made by the helper");
+        QTest::newRow("no answer") << QString() << "00:00:04"
+                                   << "did not end within 1 s of closing its window: writing the picture"
+                                   << QByteArray("accepted picture");
+        QTest::newRow("half an answer") << "tiroMsg: -ss 1 -t 3" << "00:00:04"
+                                        << "did not end within 1 s of closing its window"
+                                        << QByteArray("accepted picture");
+    }
+
+    void helperHangingAfterItsWindowClosedIsStopped()
+    {
+        QFETCH(QString, err);
+        QFETCH(QString, output);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, picture);
+        ConversionJob *row = addRow("hang.avi", path("scripts"));
+        const QString png = row->editList().value(5);
+        QFile kept(png);
+        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("accepted picture") > 0);
+        kept.close();
+        list()->setCurrentItem(row);
+        window->setEditHelperProgram(standIn(QString("echo 'tiroMsg: window shown'\necho 'tiroMsg: window closed'\n"
+                                                     "echo 'tiroMsg: writing the picture'\n"
+                                                     "printf 'made by the helper' > '%1'\n"
+                                                     "printf '%s' '%2' >&2\nexec sleep 600\n")
+                                                 .arg(png, err)));
+        window->editRun.setCloseLimit(300);
+        QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(unlocked(), 20000);
+        QCOMPARE(row->text(OutputColumn), output);
+        QCOMPARE(fileBytes(png), picture);
+        if (message.isEmpty())
+            QCOMPARE(shownMessage(), QString());
+        else
+            QTRY_VERIFY2(shownMessage().contains(message), qPrintable(shownMessage()));
+        QTRY_COMPARE(window->editProcess.state(), QProcess::NotRunning);
+        QCOMPARE(fileBytes(png), picture);
     }
 
     // The real helper on a source that never answers (a pipe nobody writes) gives

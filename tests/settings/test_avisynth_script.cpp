@@ -78,6 +78,7 @@ private slots:
     void pluginLookup_data();
     void pluginLookup();
     void scriptNumbers();
+    void scriptNumberComesWithoutAPicture();
     void writeScriptFile();
     void userParameters_data();
     void userParameters();
@@ -259,6 +260,33 @@ void TestAvisynthScript::scriptNumbers()
     const ScriptNumbers::Reservation none = broken.reserve();
     QVERIFY(!none.created);
     QCOMPARE(none.number, 0);
+}
+
+// A picture left in the folder without its script would lay a watermark over the
+// new row that takes its number.
+void TestAvisynthScript::scriptNumberComesWithoutAPicture()
+{
+    QTemporaryDir program;
+    const QString tmp = program.path() + "/tmp";
+    QVERIFY(QDir().mkpath(tmp));
+    touch(tmp + "/avsifile0.png");
+    touch(program.path() + "/elsewhere.png");
+    QVERIFY(QFile::link(program.path() + "/elsewhere.png", tmp + "/avsifile1.png"));
+    QVERIFY(QDir().mkpath(tmp + "/avsifile2.png"));
+    ScriptNumbers numbers(tmp);
+
+    const ScriptNumbers::Reservation stale = numbers.reserve();
+    QCOMPARE(stale.number, 0);
+    QVERIFY(stale.created);
+    QVERIFY(!QFileInfo::exists(stale.watermarkPath));
+    // A link goes, not what it points to.
+    const ScriptNumbers::Reservation linked = numbers.reserve();
+    QCOMPARE(linked.number, 1);
+    QVERIFY(!QFileInfo(linked.watermarkPath).isSymLink());
+    QVERIFY(QFileInfo::exists(program.path() + "/elsewhere.png"));
+    // A picture that cannot be removed: the number is passed over and keeps no script.
+    QCOMPARE(numbers.reserve().number, 3);
+    QVERIFY(!QFileInfo::exists(tmp + "/avsifile2.avs"));
 }
 
 void TestAvisynthScript::writeScriptFile()

@@ -166,6 +166,12 @@ private slots:
                                                 << false;
         QTest::newRow("crop leaving 15 pixels") << "-cropleft 8" << "-cropleft 297" << "320x240" << "40" << false
                                                 << false;
+        QTest::newRow("vertical crop leaving 16 rows") << "-croptop 0 -cropright 8 -cropbottom 0"
+                                                       << "-croptop 100 -cropright 8 -cropbottom 124" << "320x240"
+                                                       << "40" << true << false;
+        QTest::newRow("vertical crop leaving 15 rows") << "-croptop 0 -cropright 8 -cropbottom 0"
+                                                       << "-croptop 100 -cropright 8 -cropbottom 125" << "320x240"
+                                                       << "40" << false << false;
         QTest::newRow("crop of half and half") << "-cropleft 8 -croptop 0 -cropright 8"
                                                << "-cropleft 160 -croptop 0 -cropright 160" << "320x240" << "40"
                                                << false << false;

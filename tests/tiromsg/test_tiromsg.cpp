@@ -8,7 +8,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "helpers/tiroMsg/editdialog.h"
 #include "helpers/tiroMsg/editrequest.h"
@@ -34,6 +42,69 @@ QString storedWatermark(const QString &body)
 {
     const QString s = body.simplified();
     return s.mid(s.indexOf("-watermark")).remove('"');
+}
+
+// Opens a named pipe once for writing and closes it: a reader blocked in open()
+// goes on and finds the end of the pipe.
+void releasePipeReader(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// Gives the first reader of a named pipe `bytes` and then nothing: a later open of
+// the pipe for reading blocks.
+class OneShotPipe
+{
+public:
+    OneShotPipe(const QString &path, const QByteArray &bytes)
+        : path(QFile::encodeName(path))
+        , made(::mkfifo(this->path.constData(), 0600) == 0)
+        , writer([this, bytes] { feed(bytes); })
+    {
+    }
+    ~OneShotPipe()
+    {
+        stopping = true;
+        writer.join();
+    }
+    bool isMade() const { return made; }
+    bool wasRead() const { return fed; }
+
+private:
+    void feed(const QByteArray &bytes)
+    {
+        while (!stopping) {
+            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::fcntl(fd, F_SETFL, 0);
+                // Fits the pipe's buffer: written at once, whatever the reader does.
+                (void)!::write(fd, bytes.constData(), size_t(bytes.size()));
+                ::close(fd);
+                fed = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    const QByteArray path;
+    const bool made;
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> fed{false};
+    std::thread writer;
+};
+
+// Whether a thread of this process waits in open() for a writer of a named pipe.
+bool threadWaitsForPipeWriter()
+{
+    for (const QString &task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile wchan("/proc/self/task/" + task + "/wchan");
+        if (wchan.open(QIODevice::ReadOnly) && wchan.readAll().trimmed() == "wait_for_partner")
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -342,6 +413,89 @@ private slots:
         QCOMPARE(helper.exitCode(), 0);
         QVERIFY(helper.readAllStandardError().endsWith("-drop 0\n"));
         QVERIFY(!QFile::exists(png));
+    }
+
+    // Once the user has answered, the helper ends at once, though its frame reader
+    // waits in the system for a source that stopped answering: the pipe gave the
+    // helper's first look at the source a short stream, and then nothing.
+    void answeredHelperEndsWhileItsReaderWaits_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<int>("code");
+        QTest::newRow("OK") << "-ss 0 -t 1 -cropleft 0 -croptop 0 -cropright 0 -cropbottom 0 -saturation 0 "
+                               "-brightness 0 -contrast 0 -drop 0"
+                            << 0;
+        QTest::newRow("Cancel") << "cancel" << 1;
+    }
+
+    void answeredHelperEndsWhileItsReaderWaits()
+    {
+        QFETCH(QString, given);
+        QFETCH(int, code);
+        const QString stream = dir.filePath("short.h264");
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                "testsrc=size=320x240:rate=25:duration=0.2", "-c:v", "libx264", "-preset",
+                                "ultrafast", "-f", "h264", stream});
+        QVERIFY(ffmpeg.waitForFinished(60000));
+        QFile streamFile(stream);
+        QVERIFY(streamFile.open(QIODevice::ReadOnly));
+        const QByteArray bytes = streamFile.readAll();
+        QVERIFY(bytes.size() > 0 && bytes.size() < 65536);
+
+        const QString pipe = dir.filePath(QString("once-%1.pipe").arg(QTest::currentDataTag()));
+        OneShotPipe source(pipe, bytes);
+        QVERIFY(source.isMade());
+        QProcess helper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZAVIZOV_EDIT_ANSWER", given);
+        helper.setProcessEnvironment(env);
+        QStringList args = commandLine("0", dir.filePath("once.png"));
+        args[1] = pipe;
+        helper.start(ZV_EDIT_HELPER, args);
+        const bool ended = helper.waitForFinished(20000);
+        if (!ended)
+            helper.kill();
+        QVERIFY(source.wasRead());
+        const QByteArray out = helper.readAllStandardOutput();
+        QVERIFY2(ended, out.constData());
+        QVERIFY2(out.contains("tiroMsg: window shown\n") && out.contains("tiroMsg: window closed\n"),
+                 out.constData());
+        QCOMPARE(helper.exitCode(), code);
+        QCOMPARE(helper.readAllStandardError(),
+                 code == 0 ? (answerPrefix() + given + "\n").toUtf8() : QByteArray());
+    }
+
+    // A grabber whose reader waits in the system for a pipe that nobody writes ends
+    // in bounded time and leaves the reader behind.
+    void grabberEndsWhileItsReaderWaits()
+    {
+        const QByteArray pipe = QFile::encodeName(dir.filePath("silent-grabber.pipe"));
+        QVERIFY(mkfifo(pipe.constData(), 0600) == 0);
+        auto grabber = std::make_unique<FrameGrabber>(QFile::decodeName(pipe));
+        grabber->request(0);
+        QTRY_VERIFY(threadWaitsForPipeWriter());
+        // Should the grabber wait for its reader, the reader is let go after 20 s.
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        std::thread watchdog([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!ended.wait_for(lock, std::chrono::seconds(20), [&] { return done; }))
+                releasePipeReader(pipe);
+        });
+        grabber.reset();
+        const bool stillWaits = threadWaitsForPipeWriter();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        ended.notify_all();
+        watchdog.join();
+        QVERIFY(stillWaits);
+        // The reader left behind finds the end of the pipe and stops.
+        releasePipeReader(pipe);
+        QTRY_VERIFY(!threadWaitsForPipeWriter());
     }
 
     void failuresAnswerNothingAndTouchNothing()
