@@ -72,7 +72,7 @@ bool watermarkImagePresent(const QStringList &editList)
     if (image.isEmpty())
         return false;
     const QFileInfo info(image);
-    return info.isFile() && info.size() > 0;
+    return !info.isSymLink() && info.isFile() && info.size() > 0;
 }
 
 } // namespace batch

@@ -20,7 +20,8 @@ bool rowHasEdits(const QStringList &args, const QStringList &editList, bool wate
 QStringList argumentsForRun(const QStringList &args, const QStringList &editList,
                             bool watermarkPresent);
 
-// The watermark image of the edit list (element 5) exists and is not empty.
+// The watermark image of the edit list (element 5) is a regular file, not a link, and
+// is not empty: the edit helper writes nothing else there.
 bool watermarkImagePresent(const QStringList &editList);
 
 } // namespace batch

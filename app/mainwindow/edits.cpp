@@ -50,12 +50,12 @@ void MainWindow::on_editVideo_Effect_clicked()
 
 void MainWindow::startEdit(edits::Mode mode)
 {
-    if (listLocked())
-        return; // no edit while files are added or a batch runs
     if (editRun.isRunning()) {
         appendToLog(QStringLiteral("The edit helper is still open."));
         return;
     }
+    if (listLocked())
+        return; // no edit while files are added or a batch runs
     if (ui->StopButton->isEnabled())
         on_StopButton_clicked();
     const int index = ui->treeWidget->currentIndex().row();

@@ -400,7 +400,9 @@ bool MainWindow::isAddingFiles() const
 
 bool MainWindow::listLocked() const
 {
-    return isAddingFiles() || batchRunning();
+    // The edit helper's answer belongs to the row it was started on, whose script
+    // and picture it rewrites: no batch may take that row meanwhile.
+    return isAddingFiles() || batchRunning() || editRun.isRunning();
 }
 
 void MainWindow::setupAdding()

@@ -93,11 +93,12 @@ private slots:
 
     void watermarkImagePresent_data()
     {
-        QTest::addColumn<QByteArray>("content"); // "missing" for no file
+        QTest::addColumn<QByteArray>("content"); // "missing" for no file, "link" for a link to a picture
         QTest::addColumn<bool>("present");
         QTest::newRow("no image file") << QByteArray("missing") << false;
         QTest::newRow("empty image file") << QByteArray() << false;
         QTest::newRow("image with content") << QByteArray("\x89PNG") << true;
+        QTest::newRow("link to an image") << QByteArray("link") << false;
     }
     void watermarkImagePresent()
     {
@@ -105,7 +106,12 @@ private slots:
         QFETCH(bool, present);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("avsifile0.png"));
-        if (content != "missing") {
+        if (content == "link") {
+            QFile target(folder.filePath(QStringLiteral("elsewhere.png")));
+            QVERIFY(target.open(QIODevice::WriteOnly));
+            target.write("\x89PNG");
+            QVERIFY(QFile::link(target.fileName(), path));
+        } else if (content != "missing") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);

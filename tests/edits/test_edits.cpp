@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -438,6 +439,69 @@ private slots:
         QCOMPARE(recordedArguments().size(), 15);
         QCOMPARE(row->text(OutputColumn), QString("00:00:03"));
         QCOMPARE(shownMessage(), QString());
+    }
+
+    // While the helper runs nothing changes the list or starts a batch, whatever way in
+    // is left open (files dropped on the window, the Delete key, hidden actions): its
+    // answer then lands on its row.
+    void listIsHeldWhileTheHelperRuns_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char *action : {"drop", "delete key", "remove", "clear", "convert", "settings"})
+            QTest::newRow(action) << QString::fromLatin1(action);
+    }
+    void listIsHeldWhileTheHelperRuns()
+    {
+        QFETCH(QString, action);
+        ConversionJob *row = addRow("held.avi", path("scripts"));
+        list()->setCurrentItem(row);
+        const QString gate = path("held.gate");
+        QFile::remove(gate);
+        window->setEditHelperProgram(standIn(QString("echo 'tiroMsg: window shown'\n"
+                                                     "while [ ! -e '%1' ]; do sleep 0.02; done\n"
+                                                     "printf '%s\\n' 'tiroMsg: %2' >&2\n")
+                                                 .arg(gate, answer)));
+        QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
+        QVERIFY(window->editRun.isRunning());
+
+        if (action == "drop") {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(path("dropped.avi"))});
+            QDragEnterEvent enter(QPoint(20, 120), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            enter.setAccepted(false);
+            window->dragEnterEvent(&enter);
+            QVERIFY(!enter.isAccepted());
+            QDropEvent event(QPointF(20, 120), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            window->dropEvent(&event);
+            QVERIFY(!window->isAddingFiles());
+        } else if (action == "delete key") {
+            QTest::keyClick(window.get(), Qt::Key_Delete);
+        } else if (action == "remove") {
+            window->on_DelFile_clicked();
+            window->on_actionRemove_del_triggered();
+        } else if (action == "clear") {
+            window->on_CleanFile_clicked();
+        } else if (action == "convert") {
+            window->on_ConvertePushButton_clicked();
+            QVERIFY(!window->batchRunning());
+        } else if (action == "settings") {
+            bool shown = false;
+            QTimer::singleShot(0, window.get(), [&shown, this] {
+                if (window->settingDlg && window->settingDlg->isVisible()) {
+                    shown = true;
+                    window->settingDlg->reject();
+                }
+            });
+            window->on_SettingButton_clicked();
+            QVERIFY(!shown);
+        }
+        QCOMPARE(list()->topLevelItemCount(), 1);
+        QCOMPARE(list()->topLevelItem(0), row);
+
+        QFile(gate).open(QIODevice::WriteOnly);
+        QTRY_VERIFY(unlocked());
+        QCOMPARE(row->text(OutputColumn), QString("00:00:03"));
     }
 
     void removedRowGetsNothing()
