@@ -27,6 +27,10 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QColor clipColour(32, 128, 192);
@@ -742,6 +746,40 @@ private slots:
         QVERIFY(!player().serving());
         QVERIFY(!QFileInfo::exists("acd.bmp"));
         QVERIFY(!window->isVisible());
+    }
+
+    // A source that no longer answers (a pipe nobody writes: the preview's reading thread waits
+    // in its open) holds neither the next Play nor the window's close.
+    void aSourceThatStopsAnsweringHoldsNeitherPlayNorClose()
+    {
+        const QByteArray pipe = QFile::encodeName(scratch.filePath("silent.avi"));
+        QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+        addRow(QFile::decodeName(pipe));
+        addRow(colourClip());
+        makeCurrent(0);
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(player().running(), 15000);
+        window->on_StopButton_clicked();
+        makeCurrent(1);
+        play(); // leaves the waiting preview to its thread
+        double furthest = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((furthest = qMax(furthest, position()), stoppedLook()), 30000);
+        QVERIFY2(furthest > clipSeconds - 1.0, qPrintable(QString::number(furthest)));
+
+        makeCurrent(0);
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(player().running(), 15000);
+        window->on_StopButton_clicked();
+        qApp->setQuitOnLastWindowClosed(false);
+        window->close();
+        QVERIFY(!player().exists() && !player().running() && !player().serving());
+        QVERIFY(!QFileInfo::exists("acd.bmp"));
+        QVERIFY(!window->isVisible());
+        // A writer that comes and goes lets both waiting opens go on to the end of the file.
+        const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+        QVERIFY(writer >= 0);
+        ::close(writer);
+        ::unlink(pipe.constData());
     }
 };
 
