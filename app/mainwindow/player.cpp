@@ -233,7 +233,12 @@ void MainWindow::scanTimer()
             ui->horizontalSlider->setValue(previewrules::sliderValue(position, duration));
             updatePlayTimeLabel(position);
         } else if (ui->widgetTryMovie->isEnabled() && preview.paused()) {
-            // The paused look: the time of the picture shown, which a drag of the slider moves.
+            // The paused look: the time of the picture shown, which a drag of the slider moves
+            // (a seek lands on a key frame, often before the handle's time). The handle follows
+            // it once the user lets go of it.
+            QSlider *slider = ui->horizontalSlider;
+            if (slider->isEnabled() && !slider->isSliderDown())
+                slider->setValue(previewrules::sliderValue(position, duration));
             updatePlayTimeLabel(position);
         }
     }

@@ -330,10 +330,17 @@ private slots:
 
     // With the mouse on the handle: a click leaves a paused preview paused; a drag runs it
     // from the first move, and the list's idle refresh under the drag leaves it running, so it
-    // ends paused where the handle was dropped.
+    // ends paused at the picture the seek landed on (the key frame before the handle's time
+    // in a clip with a key frame every 10 s), and the handle then moves to that picture's time.
     void draggingAPausedPreviewLeavesItPausedAtTheNewPosition()
     {
-        addRow(colourClip());
+        const int seconds = 60;
+        const QString clip = makeMedia("sparse-keys.avi",
+                                       {"-f", "lavfi", "-i", QString("testsrc=s=160x120:r=25:d=%1").arg(seconds),
+                                        "-f", "lavfi", "-i", QString("sine=f=440:d=%1").arg(seconds), "-c:v",
+                                        "mpeg4", "-g", "250", "-q:v", "5", "-c:a", "mp2", "-shortest"});
+        QVERIFY(!clip.isEmpty());
+        addRow(clip, QString::number(seconds));
         makeCurrent(0);
         play();
         QTRY_VERIFY_WITH_TIMEOUT(position() >= 0.3, 15000);
@@ -355,21 +362,25 @@ private slots:
         moveHeldHandle(at, 25);
         QVERIFY(!player().paused());
         window->checkTimer(); // the idle refresh ticks under the drag
-        moveHeldHandle(at, 50);
-        QCOMPARE(slider->value(), 50);
-        QTRY_VERIFY_WITH_TIMEOUT(position() >= 1.5, 15000);
+        moveHeldHandle(at, 24);
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 9.5, 15000);
         QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
         QVERIFY(player().paused());
         window->checkTimer();
+        // Held again before the next poll: the handle stays under the mouse.
+        QTest::mousePress(slider, Qt::LeftButton, {}, at);
+        window->scanTimer();
+        QCOMPARE(slider->value(), 24);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
         window->scanTimer();
         QVERIFY(player().paused());
         QVERIFY(ui().PlayButton->isVisible() && !ui().StopButton->isEnabled());
-        QCOMPARE(slider->value(), 50);
-        // The time shown is the time of the picture it was dropped on.
+        // The label and the handle show the time of the picture it was dropped on.
         QTRY_COMPARE(ui().labelTime->text().left(8), QTime(0, 0).addSecs(int(position())).toString("hh:mm:ss"));
         const double droppedAt = position();
-        QVERIFY2(droppedAt >= 1.5 && droppedAt < 3.9 && droppedAt > pausedAt,
+        QVERIFY2(droppedAt >= 9.5 && droppedAt < 14 && droppedAt > pausedAt,
                  qPrintable(QString("%1 %2").arg(pausedAt).arg(droppedAt)));
+        QCOMPARE(slider->value(), int(droppedAt * 100 / seconds));
         clearList();
     }
 
