@@ -434,6 +434,11 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!QImage(snaps.filePath(format.second)).isNull(), 5000);
         }
         QCOMPARE(player().snapshotJpegQuality(), 60);
+        // A dangling link takes its name: nothing is written through it.
+        QVERIFY(QFile::link(snaps.filePath("elsewhere.bmp"), snaps.filePath("pic2.bmp")));
+        QTest::mouseClick(ui().captureButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!QImage(snaps.filePath("pic3.bmp")).isNull(), 5000);
+        QVERIFY(!QFileInfo::exists(snaps.filePath("elsewhere.bmp")));
         for (const auto &format : formats) {
             const QImage shot(snaps.filePath(format.second));
             QCOMPARE(shot.size(), QSize(320, 240));
