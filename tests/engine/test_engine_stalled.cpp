@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,13 +120,7 @@ private slots:
         QVERIFY(initPlayer());
         QVERIFY(!soundClip().isEmpty());
     }
-    void cleanup()
-    {
-        closePlayerState();
-        previewStopRequested = 0;
-        playbackFinished = 0;
-        postedMessages().clear();
-    }
+    void cleanup() { resetPlayer(); }
 
     // The state is left to its blocked thread; when the thread comes back it ends without
     // touching the preview that plays meanwhile, which plays to its end with sound.
@@ -190,16 +183,10 @@ private slots:
         const QString path = pipes.filePath("child-" + how);
         StallingPipe pipe(path, {});
         QVERIFY(pipe.isMade());
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ZV_ENGINE_STALLED_CHILD", how);
-        environment.insert("ZV_ENGINE_STALLED_SOURCE", path);
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForFinished(60000));
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), 0);
-        QVERIFY(child.readAllStandardOutput().startsWith("closing\n"));
+        const ChildRun child = runChild({{"ZV_ENGINE_STALLED_CHILD", how}, {"ZV_ENGINE_STALLED_SOURCE", path}});
+        QVERIFY(child.finished && child.exitedNormally);
+        QCOMPARE(child.exitCode, 0);
+        QVERIFY(child.output.startsWith("closing\n"));
     }
 
 private:
