@@ -8,13 +8,13 @@
 #include "player/previewplayer.h"
 #include "player/previewrules.h"
 #include "queue/encoderlog.h"
+#include "queue/outputnames.h"
 #include "rows/conversionjob.h"
 #include "rows/rowtargets.h"
 #include "ui_mainwindow.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
@@ -233,7 +233,12 @@ void MainWindow::scanTimer()
             ui->horizontalSlider->setValue(previewrules::sliderValue(position, duration));
             updatePlayTimeLabel(position);
         } else if (ui->widgetTryMovie->isEnabled() && preview.paused()) {
-            // The paused look: the time of the picture shown, which a drag of the slider moves.
+            // The paused look: the time of the picture shown, which a drag of the slider moves
+            // (a seek lands on a key frame, often before the handle's time). The handle follows
+            // it once the user lets go of it.
+            QSlider *slider = ui->horizontalSlider;
+            if (slider->isEnabled() && !slider->isSliderDown())
+                slider->setValue(previewrules::sliderValue(position, duration));
             updatePlayTimeLabel(position);
         }
     }
@@ -337,8 +342,8 @@ void MainWindow::on_captureButton_clicked()
     if (!rowtargets::currentRow(*ui->treeWidget))
         return;
     const QString prefix = previewrules::snapshotFolderPrefix(snapshotFolder);
-    const QString path = previewrules::nextSnapshotPath(
-        prefix, snapshotExt, [](const QString &name) { return QFileInfo::exists(name); });
+    // Any entry takes a name, a dangling link too: the picture would be written through it.
+    const QString path = previewrules::nextSnapshotPath(prefix, snapshotExt, outputnames::existsOnDisk);
     const qsizetype imageBytes = preview.frameImageBytes();
     if (imageBytes >= 0) {
         encoderlog::append(*ui->textEdit, QString::number(imageBytes));

@@ -1,5 +1,6 @@
 #include "player/engine/audio_output.h"
 
+#include "player/engine/left_states.h"
 #include "player/engine/player_globals.h"
 #include "player/engine/player_messages.h"
 #include "player/engine/player_state.h"
@@ -17,6 +18,18 @@ namespace {
 constexpr int silenceChunkBytes = 1024;
 constexpr int audioPacketWaitMs = 20;
 constexpr int audioSamplesPerCallback = 1024;
+
+PlayerState *audioDeviceHolder = nullptr; // under playerStateGate()
+
+// Makes the device nobody's; true when `state` (or, for null, any preview) held it.
+bool takeAudioDevice(PlayerState *state)
+{
+    std::lock_guard<std::mutex> lock(playerStateGate());
+    const bool held = audioDeviceHolder && (!state || audioDeviceHolder == state);
+    if (held)
+        audioDeviceHolder = nullptr;
+    return held;
+}
 
 // Makes audioConvertContext match the frame: decoder format, rate and layout to signed
 // 16-bit at the device's rate and channels (more than two channels are downmixed).
@@ -174,10 +187,37 @@ int openAudioOutput(PlayerState *state)
     wanted.samples = audioSamplesPerCallback;
     wanted.callback = audioCallback;
     wanted.userdata = state;
-    // No obtained spec: SDL converts our format to whatever the device takes.
+    if (playerStateLeft(state))
+        return -1;
+    // No obtained spec: SDL converts our format to whatever the device takes. The open may
+    // wait on the sound server, so it is made outside the gate.
     if (codec->sample_rate <= 0 || channels <= 0 || SDL_OpenAudio(&wanted, nullptr) < 0) {
         raisePlayerMessage(state, QStringLiteral("SDL_OpenAudio: %1\n").arg(QString::fromLocal8Bit(SDL_GetError())));
         return -1;
     }
+    if (!whileKept(state, [state] { audioDeviceHolder = state; })) {
+        SDL_CloseAudio();
+        return -1;
+    }
     return 0;
+}
+
+void startAudioOutput(PlayerState *state)
+{
+    std::lock_guard<std::mutex> lock(playerStateGate());
+    if (audioDeviceHolder == state)
+        SDL_PauseAudio(0);
+}
+
+// SDL_CloseAudio waits for a running callback: it is called outside the gate.
+void releaseAudioDevice(PlayerState *state)
+{
+    if (takeAudioDevice(state))
+        SDL_CloseAudio();
+}
+
+void closeAudioDevice()
+{
+    if (takeAudioDevice(nullptr))
+        SDL_CloseAudio();
 }

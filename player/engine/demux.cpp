@@ -1,6 +1,7 @@
 #include "player/engine/demux.h"
 
 #include "player/engine/audio_output.h"
+#include "player/engine/left_states.h"
 #include "player/engine/player_events.h"
 #include "player/engine/player_globals.h"
 #include "player/engine/player_messages.h"
@@ -167,9 +168,11 @@ int demuxThread(void *arg)
     state->videoStreamIndex = -1;
     state->audioStreamIndex = -1;
     state->subtitleStreamIndex = -1;
-    runningPlayerState = state;
+    whileKept(state, [state] { runningPlayerState = state; });
 
-    AVFormatContext *input = avformat_alloc_context();
+    // A preview left to its threads (blocked in the open or a read below) ends at its next
+    // step without opening or starting anything more.
+    AVFormatContext *input = playerStateLeft(state) ? nullptr : avformat_alloc_context();
     bool failed = true;
     if (input) {
         input->interrupt_callback.callback = decodeInterruptCallback;
@@ -181,7 +184,9 @@ int demuxThread(void *arg)
                 raisePlayerMessage(state, QStringLiteral("%1: could not open file\n").arg(fileNameText(state)));
         } else {
             state->formatContext = input;
-            if (avformat_find_stream_info(input, nullptr) < 0) {
+            if (playerStateLeft(state)) {
+                failed = false;
+            } else if (avformat_find_stream_info(input, nullptr) < 0) {
                 raisePlayerMessage(state, QStringLiteral("%1: could not find codec parameters\n").arg(fileNameText(state)));
             } else {
                 if (input->pb)
@@ -191,11 +196,14 @@ int demuxThread(void *arg)
                 copyMediaFacts(state, input);
                 openStreamComponent(state, chosen[AVMEDIA_TYPE_AUDIO]);
                 const int videoResult = openStreamComponent(state, chosen[AVMEDIA_TYPE_VIDEO]);
-                state->refreshThreadHandle = SDL_CreateThread(refreshThread, state);
+                if (!playerStateLeft(state))
+                    state->refreshThreadHandle = SDL_CreateThread(refreshThread, state);
                 if (videoResult < 0)
                     state->audioDisplayMode = 2;
                 openStreamComponent(state, chosen[AVMEDIA_TYPE_SUBTITLE]);
-                if (!state->hasVideoStream && !state->hasAudioStream) {
+                if (playerStateLeft(state)) {
+                    failed = false;
+                } else if (!state->hasVideoStream && !state->hasAudioStream) {
                     raisePlayerMessage(state, QStringLiteral("%1: could not open codecs\n").arg(fileNameText(state)));
                 } else {
                     failed = false;
@@ -218,13 +226,19 @@ int demuxThread(void *arg)
         state->inputEnded = 1;
         pushPlayerEvent(state, playerQuitEvent);
     }
+    // Nobody else joins the refresh thread of a preview left to its threads.
+    if (playerStateLeft(state) && state->refreshThreadHandle) {
+        SDL_WaitThread(state->refreshThreadHandle, nullptr);
+        state->refreshThreadHandle = nullptr;
+    }
+    SDL_SemPost(state->demuxEnded);
     return 0;
 }
 
 int openStreamComponent(PlayerState *state, int streamIndex)
 {
     AVFormatContext *input = state->formatContext;
-    if (!input || streamIndex < 0 || streamIndex >= int(input->nb_streams))
+    if (!input || streamIndex < 0 || streamIndex >= int(input->nb_streams) || playerStateLeft(state))
         return -1;
     AVStream *stream = input->streams[streamIndex];
     const AVCodec *decoder = avcodec_find_decoder(stream->codecpar->codec_id);
@@ -270,7 +284,7 @@ int openStreamComponent(PlayerState *state, int streamIndex)
         state->audioFrame = av_frame_alloc();
         packetQueueInit(&state->audioQueue);
         state->hasAudioStream = 1;
-        SDL_PauseAudio(0);
+        startAudioOutput(state);
         break;
     case AVMEDIA_TYPE_VIDEO: {
         state->videoCodec = codec;
@@ -306,7 +320,7 @@ void closeStreamComponent(PlayerState *state, int streamIndex)
         return;
     if (streamIndex == state->audioStreamIndex && state->hasAudioStream) {
         packetQueueAbort(&state->audioQueue);
-        SDL_CloseAudio();
+        releaseAudioDevice(state);
         state->hasAudioStream = 0;
         packetQueueDestroy(&state->audioQueue);
         swr_free(&state->audioConvertContext);

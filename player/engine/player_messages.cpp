@@ -1,5 +1,6 @@
 #include "player/engine/player_messages.h"
 
+#include "player/engine/left_states.h"
 #include "player/engine/player_state.h"
 
 #include "player/engine/player_globals.h"
@@ -26,6 +27,8 @@ PlayerNotifier *playerNotifier()
 void raisePlayerMessage(PlayerState *state, const QString &text)
 {
     if (state) {
+        if (playerStateLeft(state))
+            return;
         std::lock_guard<std::mutex> lock(state->messageMutex);
         if (!state->messagesRaised.insert(text.toStdString()).second)
             return;

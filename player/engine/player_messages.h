@@ -27,5 +27,6 @@ void announceFrameImage();
 // The GUI thread has taken the notice: the next new image sends another.
 void frameImageNoticeTaken();
 
-// Posts `text` unless this preview has raised it already. Never blocks on the user.
+// Posts `text` unless this preview has raised it already or has been left to its threads.
+// Never blocks on the user.
 void raisePlayerMessage(PlayerState *state, const QString &text);

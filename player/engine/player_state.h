@@ -53,6 +53,8 @@ struct PlayerState {
     SDL_Thread *videoThreadHandle = nullptr;   // demux
     SDL_Thread *refreshThreadHandle = nullptr; // demux
     std::atomic<int> abortRequest{0};          // GUI (closePlayerState)
+    std::atomic<int> leftToThreads{0};         // GUI, under playerStateGate(): left_states.h
+    SDL_sem *demuxEnded = nullptr;             // demux posts it as its last step
     std::atomic<int> paused{0};                // GUI; refresh sets 1 at the end of the media
     int lastPaused = 0;                        // demux
     std::atomic<int> seekRequest{0};           // GUI sets 1 after the other seek fields, demux clears

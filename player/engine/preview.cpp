@@ -2,6 +2,7 @@
 
 #include "player/engine/clocks.h"
 #include "player/engine/demux.h"
+#include "player/engine/left_states.h"
 #include "player/engine/player_events.h"
 #include "player/engine/player_globals.h"
 #include "player/engine/player_messages.h"
@@ -164,6 +165,7 @@ void releaseState(PlayerState *state)
     SDL_DestroyCond(state->pictureCond);
     SDL_DestroyMutex(state->subpictureMutex);
     SDL_DestroyCond(state->subpictureCond);
+    SDL_DestroySemaphore(state->demuxEnded);
     sws_freeContext(state->scaler);
     sws_freeContext(state->imageScaler);
     releaseAudioVisualisation(state);
@@ -180,7 +182,7 @@ void pushPlayerEvent(PlayerState *state, int type)
     event.user.type = Uint8(type);
     event.user.code = int(state->serial);
     event.user.data1 = state;
-    SDL_PushEvent(&event);
+    whileKept(state, [&event] { SDL_PushEvent(&event); });
 }
 
 bool openPlayerScreen(int width, int height)
@@ -221,13 +223,14 @@ PlayerState *startPlayerState(const QString &path)
     state->pictureCond = SDL_CreateCond();
     state->subpictureMutex = SDL_CreateMutex();
     state->subpictureCond = SDL_CreateCond();
+    state->demuxEnded = SDL_CreateSemaphore(0);
     state->audioDecodeBuffer = static_cast<uint8_t *>(av_mallocz(audioDecodeBufferBytes));
     state->audioConvertBuffer = static_cast<uint8_t *>(av_mallocz(audioDecodeBufferBytes));
     state->audioConvertCapacity = state->audioConvertBuffer ? audioDecodeBufferBytes : 0;
     playbackFinished = 0;
     playbackPosition = 0; // not the end of the previous preview
     snapshotRequested = 0; // a request the previous preview never served is not this one's
-    if (state->audioDecodeBuffer)
+    if (state->audioDecodeBuffer && state->demuxEnded)
         state->demuxThreadHandle = SDL_CreateThread(demuxThread, state);
     if (!state->demuxThreadHandle) {
         releaseState(state);
@@ -292,6 +295,13 @@ void closePlayerState()
     if (!state)
         return;
     state->abortRequest = 1;
+    // The demux thread ends soon after the abort unless it is blocked in the system, where
+    // the interrupt callback cannot reach it; then the state is left to its threads.
+    if (SDL_SemWaitTimeout(state->demuxEnded, playerThreadEndWaitMs) != 0) {
+        leavePlayerState(state);
+        currentPlayerState = nullptr;
+        return;
+    }
     SDL_WaitThread(state->demuxThreadHandle, nullptr);
     if (state->refreshThreadHandle)
         SDL_WaitThread(state->refreshThreadHandle, nullptr);

@@ -40,6 +40,8 @@ void setPlaybackVolume(int volume);
 void requestSnapshot(const QString &path);
 
 // Ends the current preview's threads, releases the state and sets currentPlayerState null.
+// A preview whose demux thread has not ended within playerThreadEndWaitMs of the abort is
+// left to its threads instead (left_states.h).
 void closePlayerState();
 
 // Closes the preview, releases the player's options, quits SDL and ends the process with 0.

@@ -1,5 +1,6 @@
 #include "player/engine/preview_engine.h"
 
+#include "player/engine/audio_output.h"
 #include "player/engine/clocks.h"
 #include "player/engine/player_globals.h"
 #include "player/engine/player_messages.h"
@@ -184,7 +185,7 @@ public:
     uint64_t framesMade() const override { return frameImageSerial; }
     void frameNoticeTaken() override { frameImageNoticeTaken(); }
 
-    void closeAudio() override { SDL_CloseAudio(); }
+    void closeAudio() override { closeAudioDevice(); }
     void renewFormatOptions() override
     {
         avformat_free_context(formatOptions);

@@ -1,6 +1,7 @@
 #include "player/engine/refresh.h"
 
 #include "player/engine/clocks.h"
+#include "player/engine/left_states.h"
 #include "player/engine/player_events.h"
 #include "player/engine/player_globals.h"
 #include "player/engine/player_state.h"
@@ -90,12 +91,10 @@ int refreshThread(void *arg)
             pushPlayerEvent(state, refreshEvent);
         }
         SDL_Delay(state->hasAudioStream && state->audioDisplayMode ? audioDisplaySleepMs : videoSleepMs);
-        if (mediaHasEnded(state)) {
+        const bool ended = mediaHasEnded(state);
+        if (ended)
             state->paused = 1;
-            playbackFinished = 1;
-        } else {
-            playbackFinished = 0;
-        }
+        whileKept(state, [ended] { playbackFinished = ended ? 1 : 0; });
     }
     return 0;
 }

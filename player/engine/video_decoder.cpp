@@ -1,6 +1,7 @@
 #include "player/engine/video_decoder.h"
 
 #include "player/engine/clocks.h"
+#include "player/engine/left_states.h"
 #include "player/engine/player_events.h"
 #include "player/engine/player_globals.h"
 #include "player/engine/player_messages.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 extern "C" {
@@ -21,7 +23,7 @@ constexpr int pauseIdleMs = 10;
 
 bool videoAborted(PlayerState *state)
 {
-    return state->videoQueue.abortRequest != 0;
+    return state->videoQueue.abortRequest != 0 || playerStateLeft(state);
 }
 
 void handleFlush(PlayerState *state)
@@ -65,6 +67,20 @@ AVFrame *paddedFrame(AVFrame *&frame, int width, int height, AVPixelFormat forma
     return frame;
 }
 
+// Takes the snapshot request, unless the preview has been left to its threads: the path to
+// save the next picture to, or nothing.
+std::optional<QString> takeSnapshotRequest(PlayerState *state)
+{
+    std::optional<QString> path;
+    whileKept(state, [&path] {
+        if (snapshotRequested.exchange(0)) {
+            std::lock_guard<std::mutex> lock(snapshotMutex);
+            path = snapshotFilePath;
+        }
+    });
+    return path;
+}
+
 // Converts the frame into the frame image; saves it when a snapshot is requested.
 void updateFrameImage(PlayerState *state, const AVFrame *frame, QImage &spare, AVFrame *&rgb)
 {
@@ -77,7 +93,7 @@ void updateFrameImage(PlayerState *state, const AVFrame *frame, QImage &spare, A
             std::fputs("Cannot initialize the conversion context!\n Can't snap picture!", stdout);
             std::fflush(stdout);
         }
-        snapshotRequested.exchange(0);
+        takeSnapshotRequest(state);
         return;
     }
     sws_scale(state->imageScaler, frame->data, frame->linesize, 0, frame->height, rgb->data, rgb->linesize);
@@ -88,21 +104,20 @@ void updateFrameImage(PlayerState *state, const AVFrame *frame, QImage &spare, A
     const size_t rowBytes = size_t(frame->width) * 3;
     for (int row = 0; row < frame->height; ++row)
         std::memcpy(spare.scanLine(row), rgb->data[0] + row * rgb->linesize[0], rowBytes);
-    if (snapshotRequested.exchange(0)) {
-        QString path;
+    const std::optional<QString> path = takeSnapshotRequest(state);
+    // Saving writes a file, which may block: outside the gate.
+    const bool saved = path
+        && spare.save(*path, nullptr, path->right(3) == QLatin1String("jpg") ? snapshotJpegQuality.load() : -1);
+    whileKept(state, [&] {
+        if (path)
+            snapshotSaved = saved;
         {
-            std::lock_guard<std::mutex> lock(snapshotMutex);
-            path = snapshotFilePath;
+            std::lock_guard<std::mutex> lock(frameImageMutex);
+            std::swap(currentFrameImage, spare);
+            ++frameImageSerial;
         }
-        const int quality = path.right(3) == QLatin1String("jpg") ? snapshotJpegQuality.load() : -1;
-        snapshotSaved = spare.save(path, nullptr, quality);
-    }
-    {
-        std::lock_guard<std::mutex> lock(frameImageMutex);
-        std::swap(currentFrameImage, spare);
-        ++frameImageSerial;
-    }
-    announceFrameImage();
+        announceFrameImage();
+    });
 }
 
 // Fills the slot's overlay (YV12: Y, V, U planes) from the frame. False when it cannot.

@@ -63,6 +63,30 @@ PreviewLoopStatus pumpFor(int ms)
     return status;
 }
 
+void resetPlayer()
+{
+    closePlayerState();
+    previewStopRequested = 0;
+    playbackFinished = 0;
+    postedMessages().clear();
+}
+
+ChildRun runChild(const QList<QPair<QString, QString>> &variables)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto &variable : variables)
+        environment.insert(variable.first, variable.second);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    ChildRun run;
+    run.finished = child.waitForFinished(60000);
+    run.exitedNormally = child.exitStatus() == QProcess::NormalExit;
+    run.exitCode = child.exitCode();
+    run.output = child.readAllStandardOutput();
+    return run;
+}
+
 int frameImageGrey()
 {
     std::lock_guard<std::mutex> lock(frameImageMutex);

@@ -4,6 +4,9 @@
 
 #include "player/engine/preview.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +26,18 @@ QString makeMedia(const QString &fileName, const QStringList &arguments);
 PreviewLoopStatus pumpUntil(const std::function<bool()> &done, int timeoutMs);
 // Pumps for `ms` regardless.
 PreviewLoopStatus pumpFor(int ms);
+
+// Closes the current preview and clears the stop, the end and the posted messages.
+void resetPlayer();
+
+// This test program run again as a child, with `variables` added to its environment.
+struct ChildRun {
+    bool finished = false; // within a minute
+    bool exitedNormally = false;
+    int exitCode = -1;
+    QByteArray output;
+};
+ChildRun runChild(const QList<QPair<QString, QString>> &variables);
 
 // Grey level at the centre of the frame image, -1 when there is none.
 int frameImageGrey();

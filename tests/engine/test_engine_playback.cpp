@@ -6,7 +6,6 @@
 #include "player/engine/player_globals.h"
 #include "player/engine/player_state.h"
 
-#include <QProcess>
 #include <QFileInfo>
 #include <QtTest>
 
@@ -31,13 +30,7 @@ class TestEnginePlayback final : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(initPlayer()); }
-    void cleanup()
-    {
-        closePlayerState();
-        previewStopRequested = 0;
-        playbackFinished = 0;
-        postedMessages().clear();
-    }
+    void cleanup() { resetPlayer(); }
 
     void playsWithFrameImageAndPositionInStep()
     {
@@ -284,15 +277,10 @@ private slots:
 
     void shutdownEndsTheProcessWithZeroDuringAPreview()
     {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ZV_ENGINE_SHUTDOWN_CHILD", avClip());
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForFinished(20000));
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), 0);
-        QVERIFY(child.readAllStandardOutput().endsWith('\n'));
+        const ChildRun child = runChild({{"ZV_ENGINE_SHUTDOWN_CHILD", avClip()}});
+        QVERIFY(child.finished && child.exitedNormally);
+        QCOMPARE(child.exitCode, 0);
+        QVERIFY(child.output.endsWith('\n'));
     }
 
     void stopRequestEndsTheLoopButKeepsTheState()

@@ -27,6 +27,10 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QColor clipColour(32, 128, 192);
@@ -326,10 +330,17 @@ private slots:
 
     // With the mouse on the handle: a click leaves a paused preview paused; a drag runs it
     // from the first move, and the list's idle refresh under the drag leaves it running, so it
-    // ends paused where the handle was dropped.
+    // ends paused at the picture the seek landed on (the key frame before the handle's time
+    // in a clip with a key frame every 10 s), and the handle then moves to that picture's time.
     void draggingAPausedPreviewLeavesItPausedAtTheNewPosition()
     {
-        addRow(colourClip());
+        const int seconds = 60;
+        const QString clip = makeMedia("sparse-keys.avi",
+                                       {"-f", "lavfi", "-i", QString("testsrc=s=160x120:r=25:d=%1").arg(seconds),
+                                        "-f", "lavfi", "-i", QString("sine=f=440:d=%1").arg(seconds), "-c:v",
+                                        "mpeg4", "-g", "250", "-q:v", "5", "-c:a", "mp2", "-shortest"});
+        QVERIFY(!clip.isEmpty());
+        addRow(clip, QString::number(seconds));
         makeCurrent(0);
         play();
         QTRY_VERIFY_WITH_TIMEOUT(position() >= 0.3, 15000);
@@ -351,21 +362,25 @@ private slots:
         moveHeldHandle(at, 25);
         QVERIFY(!player().paused());
         window->checkTimer(); // the idle refresh ticks under the drag
-        moveHeldHandle(at, 50);
-        QCOMPARE(slider->value(), 50);
-        QTRY_VERIFY_WITH_TIMEOUT(position() >= 1.5, 15000);
+        moveHeldHandle(at, 24);
+        QTRY_VERIFY_WITH_TIMEOUT(position() >= 9.5, 15000);
         QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
         QVERIFY(player().paused());
         window->checkTimer();
+        // Held again before the next poll: the handle stays under the mouse.
+        QTest::mousePress(slider, Qt::LeftButton, {}, at);
+        window->scanTimer();
+        QCOMPARE(slider->value(), 24);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
         window->scanTimer();
         QVERIFY(player().paused());
         QVERIFY(ui().PlayButton->isVisible() && !ui().StopButton->isEnabled());
-        QCOMPARE(slider->value(), 50);
-        // The time shown is the time of the picture it was dropped on.
+        // The label and the handle show the time of the picture it was dropped on.
         QTRY_COMPARE(ui().labelTime->text().left(8), QTime(0, 0).addSecs(int(position())).toString("hh:mm:ss"));
         const double droppedAt = position();
-        QVERIFY2(droppedAt >= 1.5 && droppedAt < 3.9 && droppedAt > pausedAt,
+        QVERIFY2(droppedAt >= 9.5 && droppedAt < 14 && droppedAt > pausedAt,
                  qPrintable(QString("%1 %2").arg(pausedAt).arg(droppedAt)));
+        QCOMPARE(slider->value(), int(droppedAt * 100 / seconds));
         clearList();
     }
 
@@ -419,6 +434,11 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!QImage(snaps.filePath(format.second)).isNull(), 5000);
         }
         QCOMPARE(player().snapshotJpegQuality(), 60);
+        // A dangling link takes its name: nothing is written through it.
+        QVERIFY(QFile::link(snaps.filePath("elsewhere.bmp"), snaps.filePath("pic2.bmp")));
+        QTest::mouseClick(ui().captureButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!QImage(snaps.filePath("pic3.bmp")).isNull(), 5000);
+        QVERIFY(!QFileInfo::exists(snaps.filePath("elsewhere.bmp")));
         for (const auto &format : formats) {
             const QImage shot(snaps.filePath(format.second));
             QCOMPARE(shot.size(), QSize(320, 240));
@@ -742,6 +762,40 @@ private slots:
         QVERIFY(!player().serving());
         QVERIFY(!QFileInfo::exists("acd.bmp"));
         QVERIFY(!window->isVisible());
+    }
+
+    // A source that no longer answers (a pipe nobody writes: the preview's reading thread waits
+    // in its open) holds neither the next Play nor the window's close.
+    void aSourceThatStopsAnsweringHoldsNeitherPlayNorClose()
+    {
+        const QByteArray pipe = QFile::encodeName(scratch.filePath("silent.avi"));
+        QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+        addRow(QFile::decodeName(pipe));
+        addRow(colourClip());
+        makeCurrent(0);
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(player().running(), 15000);
+        window->on_StopButton_clicked();
+        makeCurrent(1);
+        play(); // leaves the waiting preview to its thread
+        double furthest = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((furthest = qMax(furthest, position()), stoppedLook()), 30000);
+        QVERIFY2(furthest > clipSeconds - 1.0, qPrintable(QString::number(furthest)));
+
+        makeCurrent(0);
+        play();
+        QTRY_VERIFY_WITH_TIMEOUT(player().running(), 15000);
+        window->on_StopButton_clicked();
+        qApp->setQuitOnLastWindowClosed(false);
+        window->close();
+        QVERIFY(!player().exists() && !player().running() && !player().serving());
+        QVERIFY(!QFileInfo::exists("acd.bmp"));
+        QVERIFY(!window->isVisible());
+        // A writer that comes and goes lets both waiting opens go on to the end of the file.
+        const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+        QVERIFY(writer >= 0);
+        ::close(writer);
+        ::unlink(pipe.constData());
     }
 };
 
