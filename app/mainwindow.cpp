@@ -237,6 +237,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         on_StopConvertePushButton_clicked();
     if (previewUsed)
         shutdownPreviewOnClose();
+    else
+        preview.removeBlankPicture(); // written by a preview that could not open its file
     event->accept();
 }
 

@@ -105,8 +105,16 @@ QString PreviewPlayer::setUp(int width, int height, quintptr windowId)
 
 void PreviewPlayer::blankArea(int width, int height)
 {
-    if (engine)
+    if (engine) {
         engine->blankArea(width, height);
+        blankWritten = true;
+    }
+}
+
+void PreviewPlayer::removeBlankPicture()
+{
+    if (blankWritten)
+        QFile::remove(QLatin1String(blankPictureFile));
 }
 
 bool PreviewPlayer::start(const QString &path)

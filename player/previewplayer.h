@@ -63,6 +63,9 @@ public:
     void close();
     // What closing the window does: removes "acd.bmp", frees the blank surfaces, closes.
     void shutDown();
+    // Removes "acd.bmp" when this player wrote it (closing after a preview that never ran
+    // as far as the shut-down above).
+    void removeBlankPicture();
 
     // The engine's events are being served (a preview is running).
     bool serving() const { return eventTimer.isActive(); }
@@ -147,6 +150,7 @@ private:
     int volumeLevel = 128;
     int jpegQuality = -1;
     bool windowPainted = false;
+    bool blankWritten = false;
     int pausedBeforeScrub = -1;
     bool scrubResumed = false;
     uint64_t framesBefore = 0; // the engine's count when this player set it up

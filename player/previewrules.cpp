@@ -58,15 +58,9 @@ int64_t seekTarget(int value, int64_t durationMicros)
 
 QString snapshotFolderPrefix(const QString &folder)
 {
-    const auto counts = [&folder](QChar separator) {
-        const int at = folder.lastIndexOf(separator);
-        return at > 0 && at < folder.size() - 1;
-    };
-    if (counts(QLatin1Char('\\')))
-        return folder + QLatin1Char('\\');
     // A folder without a trailing "/" always gets one: "/snap" and "snap" name
     // folders here too, not the start of a file name.
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         return folder + QLatin1Char('/');
     return folder;
 }

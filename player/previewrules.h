@@ -40,9 +40,9 @@ QString timeLabel(double positionSeconds, int durationSeconds);
 // is unknown or not positive (nothing is to be posted).
 int64_t seekTarget(int sliderValue, int64_t durationMicros);
 
-// The snapshot folder with the separator a file name is appended after: the last
-// "\" or "/" that is neither the first nor the last character decides which one is
-// added; any other folder not ending in a separator gets "/".
+// The snapshot folder with the separator a file name is appended after: "/" unless
+// the folder is empty (the working folder) or ends with "/" already. A "\" is a
+// character of a name here, not a separator.
 QString snapshotFolderPrefix(const QString &folder);
 
 // The first free "pic<N><ext>" (N = 0, 1, ...) after `prefix`, as tested by `exists`.

@@ -96,8 +96,9 @@ private slots:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("prefix");
-        QTest::newRow("backslash folder") << "C:\\Users\\me\\snap" << "C:\\Users\\me\\snap\\";
-        QTest::newRow("trailing backslash unchanged") << "C:\\snap\\" << "C:\\snap\\";
+        // A "\" is part of a folder's name: the pictures go inside that folder.
+        QTest::newRow("backslash inside a name") << "/home/me/a\\b" << "/home/me/a\\b/";
+        QTest::newRow("name ending in a backslash") << "/home/me/snap\\" << "/home/me/snap\\/";
         QTest::newRow("slash folder") << "/home/me/snap" << "/home/me/snap/";
         QTest::newRow("trailing slash unchanged") << "/home/me/snap/" << "/home/me/snap/";
         QTest::newRow("folder at the root") << "/snap" << "/snap/";

@@ -587,6 +587,11 @@ private slots:
         QVERIFY2(box->text().contains("damaged.avi") && box->text().contains("could not"), qPrintable(box->text()));
         QCOMPARE(ui().treeWidget->topLevelItemCount(), 1);
         QVERIFY(!player().exists());
+        // The blank picture that preview wrote goes with the window all the same.
+        QVERIFY(QFileInfo::exists("acd.bmp"));
+        qApp->setQuitOnLastWindowClosed(false);
+        window->close();
+        QVERIFY(!QFileInfo::exists("acd.bmp"));
     }
 
     // A missing or damaged engine module: Play shows why and the window stays stopped.
