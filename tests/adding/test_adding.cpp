@@ -4,6 +4,7 @@
 #include "tests/support/named_widget.h"
 #include "rows/conversionjob.h"
 #include "tests/support/gated_prober.h"
+#include "tests/support/list_actions.h"
 #include "tests/support/program_folder.h"
 
 #include <QDir>
@@ -220,42 +221,14 @@ private slots:
             });
             window->on_AddFile_clicked();
             QCOMPARE(asked, 0);
-        } else if (action == "drop") {
-            QMimeData data;
-            data.setUrls({QUrl::fromLocalFile(clip("tone.wav"))});
-            QDragEnterEvent enter(QPoint(20, 120), Qt::CopyAction, &data, Qt::LeftButton,
-                                  Qt::NoModifier);
-            enter.setAccepted(false);
-            window->dragEnterEvent(&enter);
-            QVERIFY(!enter.isAccepted());
-            QDropEvent event(QPointF(20, 120), Qt::CopyAction, &data, Qt::LeftButton,
-                             Qt::NoModifier);
-            window->dropEvent(&event);
-        } else if (action == "delete key") {
-            QTest::keyClick(window.get(), Qt::Key_Delete);
-        } else if (action == "remove") {
-            window->on_DelFile_clicked();
-            window->on_actionRemove_del_triggered();
-        } else if (action == "clear") {
-            window->on_CleanFile_clicked();
-        } else if (action == "convert") {
-            window->on_ConvertePushButton_clicked();
-            QVERIFY(!widget("StopConvertePushButton")->isEnabled());
-            QCOMPARE(row(0)->text(StatusColumn), QStringLiteral("Ready"));
-        } else if (action == "settings") {
-            bool shown = false;
-            QTimer::singleShot(0, window.get(), [&shown, this] {
-                if (window->settingDlg && window->settingDlg->isVisible()) {
-                    shown = true;
-                    window->settingDlg->reject();
-                }
-            });
-            window->on_SettingButton_clicked();
-            QVERIFY(!shown);
         } else if (action == "edit") {
             window->setEditHelperProgram(QStringLiteral("/bin/true"));
             window->on_editVideo_Trim_clicked();
             QVERIFY(!window->editRun.isRunning());
+        } else {
+            tryListAction(*window, action, clip("tone.wav"));
+            if (action == "convert")
+                QCOMPARE(row(0)->text(StatusColumn), QStringLiteral("Ready"));
         }
         QCOMPARE(list()->topLevelItemCount(), 1);
         QVERIFY(window->isAddingFiles());

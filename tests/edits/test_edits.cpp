@@ -5,12 +5,12 @@
 #include "tests/support/named_widget.h"
 #include "rows/conversionjob.h"
 #include "settings/avisynthscript.h"
+#include "tests/support/list_actions.h"
 #include "tests/support/program_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -464,38 +464,9 @@ private slots:
         QMetaObject::invokeMethod(window.get(), "on_editVideo_clicked");
         QVERIFY(window->editRun.isRunning());
 
-        if (action == "drop") {
-            QMimeData data;
-            data.setUrls({QUrl::fromLocalFile(path("dropped.avi"))});
-            QDragEnterEvent enter(QPoint(20, 120), Qt::CopyAction, &data, Qt::LeftButton,
-                                  Qt::NoModifier);
-            enter.setAccepted(false);
-            window->dragEnterEvent(&enter);
-            QVERIFY(!enter.isAccepted());
-            QDropEvent event(QPointF(20, 120), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            window->dropEvent(&event);
-            QVERIFY(!window->isAddingFiles());
-        } else if (action == "delete key") {
-            QTest::keyClick(window.get(), Qt::Key_Delete);
-        } else if (action == "remove") {
-            window->on_DelFile_clicked();
-            window->on_actionRemove_del_triggered();
-        } else if (action == "clear") {
-            window->on_CleanFile_clicked();
-        } else if (action == "convert") {
-            window->on_ConvertePushButton_clicked();
-            QVERIFY(!window->batchRunning());
-        } else if (action == "settings") {
-            bool shown = false;
-            QTimer::singleShot(0, window.get(), [&shown, this] {
-                if (window->settingDlg && window->settingDlg->isVisible()) {
-                    shown = true;
-                    window->settingDlg->reject();
-                }
-            });
-            window->on_SettingButton_clicked();
-            QVERIFY(!shown);
-        }
+        tryListAction(*window, action, path("dropped.avi"));
+        QVERIFY(!window->isAddingFiles());
+        QVERIFY(!window->batchRunning());
         QCOMPARE(list()->topLevelItemCount(), 1);
         QCOMPARE(list()->topLevelItem(0), row);
 
