@@ -37,7 +37,8 @@ public:
     };
 
     explicit PreviewPlayer(QObject *parent = nullptr);
-    // Closes a preview that exists: its threads never outlive the window.
+    // Closes a preview that exists: its threads end, but those of a preview left to
+    // them after a bounded wait (see close()).
     ~PreviewPlayer() override;
 
     // Loads the engine's module, then sets up SDL (timer, audio and video) and the preview
@@ -59,7 +60,9 @@ public:
     // Closes the previous preview and starts playing `path` from its beginning; returns at
     // once. False when no preview could be created.
     bool start(const QString &path);
-    // Ends the current preview's threads and releases it; the event service stops.
+    // Ends the current preview's threads and releases it; the event service stops. A
+    // preview whose reading thread is blocked in the system is left to its threads after
+    // a bounded wait instead (player/engine/left_states.h).
     void close();
     // What closing the window does: removes "acd.bmp", frees the blank surfaces, closes.
     void shutDown();

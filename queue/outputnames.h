@@ -46,7 +46,8 @@ bool existsOnDisk(const QString &path);
 // output path of a listed row, nor any listed source path, nor anything that
 // exists at that path, so a conversion can overwrite neither an earlier output,
 // a source, nor a file the user keeps there. Every name it gives fits in its
-// folder's file system. Build it once per operation from the list's rows, then
+// folder's file system, but one whose extension alone leaves the stem no room,
+// which stays as asked. Build it once per operation from the list's rows, then
 // claim each name; the list's part of a claim costs the same however long the
 // list is.
 class UniqueOutputNames

@@ -98,7 +98,8 @@ void MainWindow::setupBatch()
 
 void MainWindow::on_ConvertePushButton_clicked()
 {
-    // A running batch is never started over, nor one begun while files are added.
+    // A running batch is never started over, nor one begun while files are added or an
+    // edit is open.
     if (listLocked())
         return;
     if (ui->StopButton->isEnabled())

@@ -67,7 +67,8 @@ bool MainWindow::previewRanOrRuns()
 }
 
 // Close handling of a preview that runs or ran: the player is closed here (its
-// threads joined); the program then ends through the window's normal close.
+// threads joined, or left to the process's end when blocked in the system); the
+// program then ends through the window's normal close.
 void MainWindow::shutdownPreviewOnClose()
 {
     positionTimer.stop();

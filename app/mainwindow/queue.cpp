@@ -131,7 +131,7 @@ void MainWindow::clean()
 void MainWindow::on_CleanFile_clicked()
 {
     if (listLocked())
-        return; // rows stay while files are added or a batch converts them
+        return; // rows stay while files are added, a batch converts them or an edit is open
     if (preview.exists())
         on_StopButton_clicked();
     ui->labelFileName->clear();
@@ -146,7 +146,7 @@ void MainWindow::on_DeleteAllButton_clicked()
 void MainWindow::on_actionRemove_del_triggered()
 {
     if (listLocked())
-        return; // rows stay while files are added or a batch converts them
+        return; // rows stay while files are added, a batch converts them or an edit is open
     ui->MovieWidget->hide();
     setRowLoadingOnSelection(false);
     QTreeWidget *list = ui->treeWidget;
@@ -430,7 +430,7 @@ void MainWindow::setupAdding()
 void MainWindow::addFiles(const QStringList &paths, AddSource source)
 {
     if (listLocked())
-        return; // one adding operation at a time, never during a batch
+        return; // one adding operation at a time, never during a batch or an edit
     QTreeWidget *list = ui->treeWidget;
     adding = AddingFiles();
     adding.active = true;

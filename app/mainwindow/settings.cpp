@@ -186,7 +186,7 @@ void MainWindow::on_AChannels_activated(int index)
 void MainWindow::on_SettingButton_clicked()
 {
     if (listLocked())
-        return; // the settings stay while files are added or a batch runs
+        return; // the settings stay while files are added, a batch runs or an edit is open
     using namespace settingdialogrules;
     bool pausedHere = false;
     if (preview.exists() && !preview.paused()) {

@@ -11,7 +11,9 @@
 // system takes. Each step is a rename that cannot replace, or an exchange that is
 // checked and undone, so a file that appears at any moment is never lost. Where the file
 // system has neither the no-replace rename nor hard links, the name is first reserved
-// (created exclusively, so it was free) and the output moved onto that reservation.
+// (created exclusively, so it was free) and the output moved onto that reservation with
+// a plain rename once the name is seen to hold it still; only a file put there in the
+// instant between that check and the move could be replaced.
 #include <string>
 
 namespace zumo {

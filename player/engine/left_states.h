@@ -7,9 +7,11 @@
 //
 // From the moment a state is left, its threads change nothing that another preview uses.
 // Every such effect (the running state, the end-of-media flag, the frame image and the
-// snapshot, the audio device, the player's events) is made through whileKept, which decides
-// under one lock whether the state is still kept; leaving takes the same lock. Messages of a
-// left state are dropped as well.
+// snapshot, the audio device's holder, the player's events) is made through whileKept, which
+// decides under one lock whether the state is still kept; leaving takes the same lock.
+// Messages of a left state are dropped as well. Opening the audio device may wait on the
+// sound server and is made outside the lock: a thread left while it waits there closes the
+// device again at once.
 
 #include "player/engine/player_state.h"
 
