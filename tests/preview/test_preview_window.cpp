@@ -522,7 +522,7 @@ private slots:
         makeCurrent(0);
         play();
         QTRY_VERIFY_WITH_TIMEOUT(position() >= 1.0, 15000);
-        bool pausedWhileOpen = false, dialogShown = false;
+        bool pausedWhileOpen = false, dialogShown = false, leftOpen = false;
         double pausedAt = -1;
         QTimer::singleShot(0, [&] {
             dialogShown = window->settingsDialog().isVisible();
@@ -532,8 +532,12 @@ private slots:
                 window->settingsDialog().accept();
             else
                 window->settingsDialog().reject();
+            // A value it refused keeps it open: end it, so the test fails instead of waiting.
+            if ((leftOpen = window->settingsDialog().isVisible()))
+                window->settingsDialog().reject();
         });
         window->on_SettingButton_clicked(); // returns when the dialog closes
+        QVERIFY2(!leftOpen, "the settings dialog refused its values and stayed open");
         QVERIFY(dialogShown);
         QVERIFY(pausedWhileOpen);
         // Played again from the start once the dialog has gone.
