@@ -1,8 +1,8 @@
 #include "queue/batch_arguments.h"
 
 #include "settings/argumentedits.h"
+#include "settings/watermarkpicture.h"
 
-#include <QFileInfo>
 
 namespace batch {
 
@@ -68,11 +68,7 @@ QStringList argumentsForRun(const QStringList &args, const QStringList &editList
 
 bool watermarkImagePresent(const QStringList &editList)
 {
-    const QString image = editList.value(WatermarkImage);
-    if (image.isEmpty())
-        return false;
-    const QFileInfo info(image);
-    return !info.isSymLink() && info.isFile() && info.size() > 0;
+    return watermarkpicture::isPicture(editList.value(WatermarkImage));
 }
 
 } // namespace batch

@@ -20,8 +20,7 @@ bool rowHasEdits(const QStringList &args, const QStringList &editList, bool wate
 QStringList argumentsForRun(const QStringList &args, const QStringList &editList,
                             bool watermarkPresent);
 
-// The watermark image of the edit list (element 5) is a regular file, not a link, and
-// is not empty: the edit helper writes nothing else there.
+// The watermark image of the edit list (element 5) is there (watermarkpicture::isPicture).
 bool watermarkImagePresent(const QStringList &editList);
 
 } // namespace batch

@@ -151,23 +151,17 @@ void BatchRunner::encoderEnded()
         timer.start(0);
 }
 
-QString BatchRunner::freeOutputPath(int row, const QString &outputPath) const
+QString BatchRunner::freeOutputPath(int row, const QString &outputPath, int nameLimit) const
 {
     const QFileInfo info(outputPath);
     const QString folder = info.path() + QLatin1Char('/');
     QStringList outputs = rows.outputPaths();
     outputs.removeOne(outputPath); // the row's own
-    outputnames::UniqueOutputNames names(outputs, rows.sourcePaths(),
-                                         outputnames::existsOnDisk);
+    outputnames::UniqueOutputNames names(outputs, rows.sourcePaths(), outputnames::existsOnDisk,
+                                         [nameLimit](const QString &) { return nameLimit; });
     return folder
            + names.claim(info.fileName(), folder, argumentSourcePath(rows.encoderArgs(row)),
                          rows.rowCount());
-}
-
-bool BatchRunner::nameFitsFolder(const QString &path)
-{
-    const QFileInfo info(path);
-    return outputnames::fits(info.fileName(), outputnames::fileNameLimit(info.path()));
 }
 
 void BatchRunner::startRow(int row)
@@ -188,10 +182,12 @@ void BatchRunner::startRow(int row)
     // takes is shortened: the row writes the next free name that fits instead.
     const QString output = argumentOutputPath(args);
     if (!output.isEmpty()) {
+        const QFileInfo info(output);
+        const int nameLimit = outputnames::fileNameLimit(info.path());
         const bool taken = outputnames::existsOnDisk(output);
-        if (taken || !nameFitsFolder(output)) {
-            const QString free = freeOutputPath(row, output);
-            if (!nameFitsFolder(free)) {
+        if (taken || !outputnames::fits(info.fileName(), nameLimit)) {
+            const QString free = freeOutputPath(row, output, nameLimit);
+            if (!outputnames::fits(QFileInfo(free).fileName(), nameLimit)) {
                 facts.refused = true;
                 endRow(row, batch::RowOutcome::Error,
                        tr("Not converted: the name of the output file %1 is longer than its folder takes.")

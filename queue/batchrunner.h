@@ -97,8 +97,8 @@ private:
     void showProgress(int secondsIntoRow);
     void finishBatch(bool ranRows);
     void suspendDone(pid_t pid, bool ok);
-    QString freeOutputPath(int row, const QString &outputPath) const;
-    static bool nameFitsFolder(const QString &path);
+    // The next free name for the row's output in its folder, within `nameLimit` bytes.
+    QString freeOutputPath(int row, const QString &outputPath, int nameLimit) const;
 
     BatchRows &rows;
     ProcessGroupControl &group;

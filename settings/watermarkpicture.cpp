@@ -15,12 +15,17 @@ bool isThere(const QFileInfo &info)
 
 } // namespace
 
+bool isPicture(const QString &path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && !info.isSymLink() && info.isFile() && info.size() > 0;
+}
+
 Kept keep(const QString &path)
 {
     Kept kept;
     kept.path = path;
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile())
+    if (!isPicture(path))
         return kept;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -9,9 +9,12 @@
 // answers, and an edit that is not accepted puts back what was there before.
 namespace watermarkpicture {
 
-// The picture at a path as it was before an edit: the bytes of a regular file, or
-// none. Anything else there (nothing, a link, a pipe, a folder) is no picture an
-// edit made, and counts as none.
+// Whether a row has a picture at `path`: a regular file that is not empty, never a
+// link. The helper writes nothing else there; anything else (nothing, an empty file,
+// a link, a pipe, a folder) is no picture an edit made, and counts as none.
+bool isPicture(const QString &path);
+
+// The picture at a path as it was before an edit: its bytes, or none.
 struct Kept
 {
     QString path;
